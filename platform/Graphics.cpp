@@ -1,0 +1,26 @@
+#include "Graphics.h"
+
+namespace platform {
+
+void TFont::Assign(const TFontData& data) {
+    data_ = data;
+    Changed();
+}
+
+void TFont::SetColor(TColor color) {
+    data_.Color = color;
+    Changed();
+}
+
+void TFont::SetStyle(TFontStyles style) {
+    data_.Style = style;
+    Changed();
+}
+
+void TFont::Changed() {
+    if (OnChange) {
+        OnChange();
+    }
+}
+
+} // namespace platform

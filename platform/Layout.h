@@ -1,0 +1,137 @@
+#pragma once
+
+// The stored layout of a form: plain constant data that names every control,
+// its settings and the handlers bound to its events. Every backend builds the
+// same window from it.
+
+#include "Controls.h"
+#include "FormTypes.h"
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class TForm;
+
+namespace layout {
+
+enum class ControlKind { RadioGroup, LabeledEdit, GroupBox, Label };
+
+struct Control {
+    ControlKind Kind;
+    std::string_view Name;
+    std::string_view Parent = {}; // empty: the form itself
+    TRect Bounds;
+    std::string_view Caption = {};
+    std::span<const std::string_view> Items = {};
+    int ItemIndex = -1;
+    int TabOrder = -1;
+    bool ReadOnly = false;
+    TCursor Cursor = crDefault;
+    // For a labelled edit: the caption label's text and size, and the gap above the box.
+    std::string_view EditLabelCaption = {};
+    int EditLabelWidth = 0;
+    int EditLabelHeight = 0;
+    int LabelSpacing = 3;
+    // Handler names; empty: not bound.
+    std::string_view OnClick = {};
+    std::string_view OnMouseEnter = {};
+    std::string_view OnMouseLeave = {};
+};
+
+struct Form {
+    std::string_view Name;
+    std::string_view Caption;
+    int ClientWidth;
+    int ClientHeight;
+    TBorderStyle BorderStyle;
+    TBorderIcons BorderIcons;
+    TPosition Position;
+    TColor Color;
+    TFontData Font;
+    std::string_view OnCreate;
+    std::span<const Control> Controls;
+};
+
+// What a form class publishes to its layout: fields that receive the created
+// controls, and handlers that events are bound to, each by name.
+struct PublishedField {
+    std::string_view Name;
+    ControlKind Kind;
+    void (*Bind)(TForm& form, TControl* control);
+};
+
+struct PublishedMethod {
+    std::string_view Name;
+    void (*Invoke)(TForm& form, TObject* sender);
+};
+
+struct Published {
+    std::span<const PublishedField> Fields;
+    std::span<const PublishedMethod> Methods;
+};
+
+template <typename T>
+struct KindOf;
+template <>
+struct KindOf<TRadioGroup> {
+    static constexpr ControlKind value = ControlKind::RadioGroup;
+};
+template <>
+struct KindOf<TLabeledEdit> {
+    static constexpr ControlKind value = ControlKind::LabeledEdit;
+};
+template <>
+struct KindOf<TGroupBox> {
+    static constexpr ControlKind value = ControlKind::GroupBox;
+};
+template <>
+struct KindOf<TLabel> {
+    static constexpr ControlKind value = ControlKind::Label;
+};
+
+template <typename Member>
+struct MemberTraits;
+template <typename Class, typename Control>
+struct MemberTraits<Control* Class::*> {
+    using ClassType = Class;
+    using ControlType = Control;
+};
+
+// Field<&TForm1::RadioGroup1>("RadioGroup1")
+template <auto Member>
+constexpr PublishedField Field(std::string_view name) {
+    using Traits = MemberTraits<decltype(Member)>;
+    return {name, KindOf<typename Traits::ControlType>::value, [](TForm& form, TControl* control) {
+                static_cast<typename Traits::ClassType&>(form).*Member =
+                    static_cast<typename Traits::ControlType*>(control);
+            }};
+}
+
+template <typename Method>
+struct MethodTraits;
+template <typename Class>
+struct MethodTraits<void (Class::*)(TObject*)> {
+    using ClassType = Class;
+};
+
+// Method<&TForm1::FormCreate>("FormCreate")
+template <auto Handler>
+constexpr PublishedMethod Method(std::string_view name) {
+    using Class = typename MethodTraits<decltype(Handler)>::ClassType;
+    return {name, [](TForm& form, TObject* sender) { (static_cast<Class&>(form).*Handler)(sender); }};
+}
+
+const PublishedMethod* FindMethod(const Published& published, std::string_view name);
+const PublishedField* FindField(const Published& published, std::string_view name);
+
+// Every way the stored layout and the published members can disagree: a
+// handler or field that does not exist, a field of another kind, a parent
+// that is not a container declared earlier, a name used twice. Empty when
+// the two fit.
+std::vector<String> Validate(const Form& stored, const Published& published);
+
+} // namespace layout
+} // namespace platform

@@ -1,0 +1,97 @@
+#include "Peer.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+namespace platform::qt {
+
+namespace {
+
+// Debian's fonts-wine ships a free Tahoma in a folder fontconfig does not search.
+constexpr const char* kFallbackFonts[] = {
+    "/usr/share/wine/fonts/tahoma.ttf",
+    "/usr/share/wine/fonts/tahomabd.ttf",
+};
+
+void RegisterFallbackFonts() {
+    if (QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) {
+        return;
+    }
+    for (const char* path : kFallbackFonts) {
+        if (QFile::exists(QString::fromLatin1(path))) {
+            QFontDatabase::addApplicationFont(QString::fromLatin1(path));
+        }
+    }
+}
+
+// While the toolkit connects to the display, its messages are held back: on
+// failure the user gets one plain line and status 1 instead of an abort.
+std::vector<std::pair<QtMsgType, QString>> heldMessages;
+QtMessageHandler previousHandler = nullptr;
+
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        std::fputs("poster-calculator: cannot open a window: no usable display "
+                   "(is DISPLAY or WAYLAND_DISPLAY set?)\n",
+                   stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    (void)context;
+    heldMessages.emplace_back(type, text);
+}
+
+class ApplicationPeer final : public backend::ApplicationPeer {
+public:
+    void Initialize() override {
+        if (QCoreApplication::instance() == nullptr) {
+            previousHandler = qInstallMessageHandler(StartupMessageHandler);
+            // Only the program's name: Qt takes no options from the command line.
+            app_ = std::make_unique<QApplication>(argc_, argv_);
+            qInstallMessageHandler(previousHandler);
+            for (const auto& [type, text] : heldMessages) {
+                qt_message_output(type, QMessageLogContext(), text);
+            }
+            heldMessages.clear();
+        }
+        RegisterFallbackFonts();
+        const QIcon icon(QStringLiteral(":/application/icon.png"));
+        if (!icon.isNull()) {
+            QApplication::setWindowIcon(icon);
+        }
+    }
+
+    void Run() override {
+        if (QCoreApplication::instance() != nullptr) {
+            QApplication::exec();
+        }
+    }
+
+    void ProcessMessages() override { QCoreApplication::processEvents(); }
+
+private:
+    int argc_ = 1;
+    char name_[18] = "poster-calculator";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
+} // namespace
+
+} // namespace platform::qt
+
+namespace platform::backend {
+
+std::unique_ptr<ApplicationPeer> CreateApplicationPeer() {
+    return std::make_unique<qt::ApplicationPeer>();
+}
+
+} // namespace platform::backend

@@ -1,0 +1,157 @@
+#include "QtPeers.h"
+
+#include "Forms.h"
+
+#include <QEnterEvent>
+#include <QFontMetrics>
+#include <QMouseEvent>
+
+namespace platform::qt {
+
+namespace {
+
+// A label that reports the mouse to its control: enter, leave, and a click
+// released over it.
+class ControlLabel final : public QLabel {
+public:
+    ControlLabel(TControl& control, QWidget* parent) : QLabel(parent), control_(control) {}
+
+protected:
+    void enterEvent(QEnterEvent* event) override {
+        QLabel::enterEvent(event);
+        control_.MouseEnter();
+    }
+    void leaveEvent(QEvent* event) override {
+        QLabel::leaveEvent(event);
+        control_.MouseLeave();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QLabel::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+            control_.Click();
+        }
+    }
+
+private:
+    TControl& control_;
+};
+
+QString Trimmed(const String& caption) { return ToQString(caption).trimmed(); }
+
+} // namespace
+
+void WidgetPeer::SetFont(const TFontData& font) { Widget()->setFont(ToQFont(font)); }
+
+LabelPeer::LabelPeer(TControl& control)
+    : OwnedWidgetPeer(new ControlLabel(control, WidgetOf(*control.Parent()))) {
+    Native()->setTextFormat(Qt::PlainText);
+}
+
+void LabelPeer::SetFont(const TFontData& font) {
+    WidgetPeer::SetFont(font);
+    QPalette palette = Native()->palette();
+    palette.setColor(QPalette::WindowText, ToQColor(font.Color, QPalette()));
+    Native()->setPalette(palette);
+}
+
+GroupBoxPeer::GroupBoxPeer(TControl& control)
+    : OwnedWidgetPeer(new QGroupBox(WidgetOf(*control.Parent()))) {}
+
+void GroupBoxPeer::SetCaption(const String& caption) {
+    Native()->setTitle(ToQString(caption));
+    Native()->setAccessibleName(Trimmed(caption));
+}
+
+RadioGroupPeer::RadioGroupPeer(TRadioGroup& control)
+    : OwnedWidgetPeer(new QGroupBox(WidgetOf(*control.Parent()))), control_(control),
+      buttons_(new QButtonGroup(Native())) {
+    QObject::connect(buttons_, &QButtonGroup::idToggled, Native(), [this](int id, bool checked) {
+        if (checked && !updating_) {
+            control_.ItemPicked(id);
+        }
+    });
+}
+
+void RadioGroupPeer::SetCaption(const String& caption) {
+    Native()->setTitle(ToQString(caption));
+    Native()->setAccessibleName(Trimmed(caption));
+}
+
+void RadioGroupPeer::SetBounds(const TRect& bounds) {
+    WidgetPeer::SetBounds(bounds);
+    Arrange();
+}
+
+void RadioGroupPeer::SetFont(const TFontData& font) {
+    WidgetPeer::SetFont(font);
+    Arrange();
+}
+
+void RadioGroupPeer::SetItems(const std::vector<String>& items) {
+    for (QAbstractButton* b : buttons_->buttons()) {
+        buttons_->removeButton(b);
+        delete b;
+    }
+    int id = 0;
+    for (const String& item : items) {
+        auto* button = new QRadioButton(ToQString(item), Native());
+        buttons_->addButton(button, id++);
+        button->show();
+    }
+    Arrange();
+}
+
+void RadioGroupPeer::SetItemIndex(int index) {
+    updating_ = true;
+    if (QAbstractButton* b = buttons_->button(index)) {
+        b->setChecked(true);
+    } else if (QAbstractButton* checked = buttons_->checkedButton()) {
+        // An exclusive group never unchecks its last button by itself.
+        buttons_->setExclusive(false);
+        checked->setChecked(false);
+        buttons_->setExclusive(true);
+    }
+    updating_ = false;
+}
+
+void RadioGroupPeer::SetFocus() {
+    QAbstractButton* target = buttons_->checkedButton();
+    if (target == nullptr && !buttons_->buttons().isEmpty()) {
+        target = buttons_->buttons().first();
+    }
+    if (target != nullptr) {
+        target->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool RadioGroupPeer::Focused() const {
+    const QList<QAbstractButton*> all = buttons_->buttons();
+    return std::any_of(all.begin(), all.end(), [](QAbstractButton* b) { return b->hasFocus(); });
+}
+
+// One column, spread evenly between the caption and the bottom edge.
+void RadioGroupPeer::Arrange() {
+    const QList<QAbstractButton*> all = buttons_->buttons();
+    if (all.isEmpty()) {
+        return;
+    }
+    const QRect area = Native()->rect();
+    const int textHeight = QFontMetrics(Native()->font()).height();
+    const int top = textHeight + 2;
+    const int rowHeight = (area.height() - top - 4) / static_cast<int>(all.size());
+    int y = top;
+    for (QAbstractButton* b : all) {
+        b->setGeometry(8, y, area.width() - 10, rowHeight);
+        y += rowHeight;
+    }
+}
+
+EditPeer::EditPeer(TLabeledEdit& control)
+    : OwnedWidgetPeer(new QLineEdit(WidgetOf(*control.Parent()))) {
+    // Screen readers name the box after its caption label.
+    if (auto* label = qobject_cast<QLabel*>(WidgetOf(control.EditLabel()))) {
+        label->setBuddy(Native());
+    }
+}
+
+} // namespace platform::qt

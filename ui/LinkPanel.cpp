@@ -1,0 +1,13 @@
+#include "LinkPanel.h"
+
+#include "Shell.h"
+
+const std::string_view ShopSite = "http://" SHOP_HOST;
+
+std::string LinkAddress(std::size_t row) {
+    return std::string(ShopSite) + std::string(LinkTable.at(row).Path);
+}
+
+void OpenLink(std::size_t row) {
+    platform::ShellExecute(nullptr, "open", LinkAddress(row), "", "", platform::SW_SHOW);
+}
