@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Installs from Debian's archive whatever of the named package sets is missing.
-#   install-deps.sh run    what building and running the calculator needs
-#   install-deps.sh test   that, plus what the test suite needs
+#   install-deps.sh run      what building and running the calculator needs
+#   install-deps.sh windows  what cross-compiling the Windows program needs
+#   install-deps.sh test     all of that, plus what the test suite needs
 set -euo pipefail
 
 run_pkgs=(cmake g++ make pkg-config qt6-base-dev fonts-wine xdg-utils)
 test_pkgs=(googletest libgtest-dev xvfb xauth xdotool xclip x11-utils imagemagick
     clang libclang-rt-14-dev)
+windows_pkgs=(cmake make g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64)
 
 pkgs=("${run_pkgs[@]}")
 if [[ "${1:-run}" == test ]]; then
-    pkgs+=("${test_pkgs[@]}")
+    pkgs+=("${test_pkgs[@]}" "${windows_pkgs[@]}" wine64)
+elif [[ "${1:-run}" == windows ]]; then
+    pkgs=("${windows_pkgs[@]}")
 fi
 
 missing=()

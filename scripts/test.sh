@@ -8,3 +8,8 @@ bash scripts/install-deps.sh test
 cmake -S . -B build -DWARNINGS_AS_ERRORS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+
+# The Windows program: cross-built, inspected, and run under Wine.
+bash scripts/build-windows.sh
+ctest --test-dir build-win32 --output-on-failure
+ctest --test-dir build-win64 --output-on-failure

@@ -1,0 +1,78 @@
+// The application object's side on Windows: common controls, COM for the
+// shell, and the message loop with the dialog keys.
+
+#include "Win32Window.h"
+
+#include <commctrl.h>
+#include <objbase.h>
+
+namespace platform::win32 {
+
+namespace {
+
+// Tab, the arrow keys, Alt+letter: the dialog manager handles them for the
+// top-level window the message is for.
+bool Dispatch(MSG& msg) {
+    if (msg.hwnd != nullptr) {
+        HWND top = GetAncestor(msg.hwnd, GA_ROOT);
+        if (top != nullptr && IsDialogMessageW(top, &msg)) {
+            return true;
+        }
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+    return true;
+}
+
+class ApplicationPeer final : public backend::ApplicationPeer {
+public:
+    ~ApplicationPeer() override {
+        if (comReady_) {
+            CoUninitialize();
+        }
+    }
+
+    void Initialize() override {
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&controls);
+        // Some of the shell's handlers for addresses are COM objects.
+        if (!comReady_) {
+            comReady_ = SUCCEEDED(
+                CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+        }
+    }
+
+    void Run() override {
+        MSG msg{};
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+            Dispatch(msg);
+        }
+    }
+
+    void ProcessMessages() override {
+        MSG msg{};
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                // Leave it for the message loop, which ends on it.
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                return;
+            }
+            Dispatch(msg);
+        }
+    }
+
+private:
+    bool comReady_ = false;
+};
+
+} // namespace
+
+} // namespace platform::win32
+
+namespace platform::backend {
+
+std::unique_ptr<ApplicationPeer> CreateApplicationPeer() {
+    return std::make_unique<win32::ApplicationPeer>();
+}
+
+} // namespace platform::backend

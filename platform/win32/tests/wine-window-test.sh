@@ -1,0 +1,195 @@
+#!/usr/bin/env bash
+# The Windows program end to end under Wine on a virtual X display, as a user
+# meets it: the window and its first price, clicks on materials and formats,
+# the keyboard, a link turning blue under the mouse, a click on a link reaching
+# the browser, and Alt+F4 ending the program.
+#   wine-window-test.sh EXE PROBE SITE
+# SITE is the shop's base address the links start with. The X display is
+# TEST_DISPLAY when set, otherwise the first free one.
+set -euo pipefail
+exe=$(realpath "$1") probe=$(realpath "$2") site=$3
+title="Калькулятор плакатов на заказ"
+
+wine=/usr/lib/wine/wine64
+[[ -x $wine ]] || wine=$(command -v wine64 || command -v wine)
+wineserver=$(dirname "$(realpath "$wine")")/wineserver
+[[ -x $wineserver ]] || wineserver=$(command -v wineserver)
+
+work=$(mktemp -d)
+xvfb_pid="" app_pid=""
+cleanup() {
+    [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
+    [[ -d $work/prefix ]] && WINEPREFIX=$work/prefix "$wineserver" -k 2>/dev/null
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+if [[ -n ${TEST_DISPLAY:-} ]]; then
+    Xvfb "$TEST_DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=$TEST_DISPLAY
+else
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 50); do [[ -s $work/display ]] && break; sleep 0.1; done
+    export DISPLAY=:$(head -1 "$work/display")
+fi
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine reads text from the command line in the locale's encoding.
+export LC_ALL=C.UTF-8
+timeout 300 "$wine" wineboot --init >/dev/null 2>&1
+
+# The browser Wine hands web addresses to: one that writes them down.
+cat >"$work/browser" <<SCRIPT
+#!/bin/sh
+printf '%s\n' "\$1" >>"$work/opened"
+SCRIPT
+chmod +x "$work/browser"
+"$wine" reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /t REG_SZ /d "$work/browser" /f \
+    >/dev/null 2>&1
+
+"$wine" "$exe" >/dev/null 2>&1 &
+app_pid=$!
+
+# The controls of the window, one per line: class, text, rect, check, focus.
+snapshot() { timeout 60 "$wine" "$probe" "$title" 30 >"$work/controls" 2>/dev/null || true; }
+column() { awk -F'\t' -v c="$1" -v t="$2" -v f="$3" '$1 == c && $2 == t {print $f; exit}' "$work/controls"; }
+price() { awk -F'\t' '$1 == "Edit" {print $2; exit}' "$work/controls"; }
+focused() { awk -F'\t' '$5 == "focus" {print $2; exit}' "$work/controls"; }
+checked() { awk -F'\t' -v t="$1" '$1 == "Button" && $2 == t {print $4; exit}' "$work/controls"; }
+centre() {
+    local rect
+    rect=$(column "$1" "$2" 3)
+    [[ -n $rect ]] || return 1
+    set -- $rect
+    echo $((($1 + $3) / 2)) $((($2 + $4) / 2))
+}
+# "WxH+X+Y" of a control, for a screenshot of just that control.
+area() {
+    set -- $(column "$1" "$2" 3)
+    echo "$(($3 - $1))x$(($4 - $2))+$1+$2"
+}
+click() {
+    local at
+    at=$(centre "$1" "$2") || { fail "no control $1 '$2'"; return; }
+    xdotool mousemove $at click 1
+}
+wait_for_price() { # expected, what was done
+    for _ in $(seq 40); do
+        snapshot
+        [[ $(price) == "$1" ]] && return 0
+        sleep 0.1
+    done
+    fail "after $2 the price box shows '$(price)', expected '$1'"
+}
+# Pixels of a control on screen: pure-blue ones and dark (black-ish) ones.
+ink() {
+    import -window root -crop "$(area Static "$1")" -depth 8 txt:- |
+        awk -F'[(),]+' 'NR > 1 { if ($5 >= 192 && $3 < 64 && $4 < 64) blue++
+                                 if ($3 < 64 && $4 < 64 && $5 < 64) dark++ }
+                        END { print blue + 0, dark + 0 }'
+}
+wait_for_ink() { # label, blue|black, what was done
+    local blue dark
+    for _ in $(seq 30); do
+        read -r blue dark < <(ink "$1")
+        if [[ $2 == blue ]] && ((blue > 20 && dark == 0)); then return 0; fi
+        if [[ $2 == black ]] && ((blue == 0 && dark > 20)); then return 0; fi
+        sleep 0.1
+    done
+    fail "after $3 '$1' is not $2 (blue pixels $blue, dark $dark)"
+}
+hover() { # a user's mouse arrives in small steps
+    local at
+    at=$(centre Static "$1") || { fail "no label '$1'"; return; }
+    set -- $at
+    xdotool mousemove $(($1 - 2)) $(($2 - 1)) sleep 0.1 mousemove "$1" "$2"
+}
+
+# First appearance.
+snapshot
+if ! grep -q . "$work/controls"; then
+    echo "FAIL: the window '$title' did not appear"
+    exit 1
+fi
+[[ $(price) == 125 ]] || fail "first price is '$(price)', expected 125"
+[[ $(checked "Бумага с ламинацией") == 1 ]] || fail "material 0 is not selected at start"
+[[ $(checked "А2") == 1 ]] || fail "format А2 is not selected at start"
+
+# Clicks on the lists, each followed by the price the table gives.
+while IFS='|' read -r item expected; do
+    click Button "$item"
+    wait_for_price "$expected" "a click on '$item'"
+done <<'CLICKS'
+А0|НЕТ
+Самоклеющаяся пленка|650
+Пластик (2мм) с ламинацией|1450
+А4|138
+Бумага с ламинацией|69
+А2|125
+CLICKS
+
+# Typing into the price box changes nothing; Tab then leads to the material
+# list, whose arrow keys pick the next material.
+click Edit 125
+xdotool type --delay 50 "77"
+sleep 0.3
+snapshot
+[[ $(price) == 125 ]] || fail "typing into the price box changed it to '$(price)'"
+xdotool key Tab
+sleep 0.3
+snapshot
+[[ $(focused) == "Бумага с ламинацией" ]] || fail "Tab from the price box went to '$(focused)'"
+xdotool key Down
+wait_for_price 200 "the Down key in the material list"
+
+# A hovered link is blue; leaving it for the next makes it black again.
+wait_for_ink "Разработка плакатов" black "the start"
+hover "Разработка плакатов"
+wait_for_ink "Разработка плакатов" blue "moving the mouse onto it"
+hover "Изготовление плакатов"
+wait_for_ink "Разработка плакатов" black "moving the mouse to the next link"
+wait_for_ink "Изготовление плакатов" blue "moving the mouse onto it"
+
+# Clicks on links reach the browser, page and file addresses alike.
+opened=0
+while IFS='|' read -r label path; do
+    click Static "$label"
+    opened=$((opened + 1))
+    for _ in $(seq 100); do
+        [[ -f $work/opened ]] && (($(wc -l <"$work/opened") >= opened)) && break
+        sleep 0.1
+    done
+    got=$(sed -n "${opened}p" "$work/opened" 2>/dev/null)
+    [[ $got == "$site$path" ]] || fail "a click on '$label' sent '$got' to the browser"
+done <<'LINKS'
+Разработка плакатов|/?ua=100530
+Прайс-лист [бланк-заявка]|/prices/kalvestro_poster_price.xls
+LINKS
+snapshot
+[[ $(price) == 200 ]] || fail "a click on a link changed the price to '$(price)'"
+
+# Alt+F4 closes the window and ends the program.
+# Without a window manager the keyboard goes where the pointer is.
+xdotool mousemove $(centre Edit 200) keydown Alt_L sleep 0.2 key F4 sleep 0.2 keyup Alt_L
+for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$app_pid" 2>/dev/null; then
+    fail "the program still runs after Alt+F4"
+else
+    app_pid=""
+fi
+
+((failures == 0)) || exit 1
+echo "ok: the window works under Wine"

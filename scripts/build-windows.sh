@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Cross-compiles the Windows program with mingw-w64:
+#   build-win32/poster-calculator.exe   32-bit x86
+#   build-win64/poster-calculator.exe   x86-64
+# Each is one file that needs only Windows' own DLLs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh windows
+for target in "win32 i686" "win64 x86_64"; do
+    read -r folder arch <<<"$target"
+    cmake -S . -B "build-$folder" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-mingw-$arch.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DWARNINGS_AS_ERRORS=ON
+    cmake --build "build-$folder" -j"$(nproc)"
+done
