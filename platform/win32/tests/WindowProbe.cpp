@@ -1,6 +1,6 @@
 // Looks at a running program's window from outside, as assistive tools do:
-// finds the shown top-level window by its title and prints each control inside it,
-// one per line: class, text, screen rectangle, check state (buttons), and
+// finds the shown top-level window by its title and prints it and each control
+// inside it, one per line: class, text, screen rectangle, check state (buttons), and
 // whether it has the keyboard focus. Text is UTF-8, fields are tab-separated.
 //
 //   window-probe.exe TITLE [SECONDS]     waits up to SECONDS (default 20)
@@ -85,6 +85,13 @@ int wmain(int argc, wchar_t** argv) {
     info.cbSize = sizeof info;
     GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
     Context context{info.hwndFocus};
+    // First the window itself, with its client area on the screen.
+    RECT client{};
+    GetClientRect(window, &client);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    Write("Window\t" + Utf8(TextOf(window)) + "\t" + std::to_string(client.left) + " " +
+          std::to_string(client.top) + " " + std::to_string(client.right) + " " +
+          std::to_string(client.bottom) + "\t-\t-\n");
     EnumChildWindows(window, PrintControl, reinterpret_cast<LPARAM>(&context));
     return 0;
 }

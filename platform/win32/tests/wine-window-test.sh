@@ -2,7 +2,7 @@
 # The Windows program end to end under Wine on a virtual X display, as a user
 # meets it: the window and its first price, clicks on materials and formats,
 # the keyboard, a link turning blue under the mouse, a click on a link reaching
-# the browser, and Alt+F4 ending the program.
+# the browser, Alt+F4 ending the program, and the window at a higher density.
 #   wine-window-test.sh EXE PROBE SITE
 # SITE is the shop's base address the links start with. The X display is
 # TEST_DISPLAY when set, otherwise the first free one.
@@ -78,6 +78,10 @@ area() {
     set -- $(column "$1" "$2" 3)
     echo "$(($3 - $1))x$(($4 - $2))+$1+$2"
 }
+size_of() {
+    set -- $(column "$1" "$2" 3)
+    echo $(($3 - $1)) $(($4 - $2))
+}
 click() {
     local at
     at=$(centre "$1" "$2") || { fail "no control $1 '$2'"; return; }
@@ -122,6 +126,8 @@ if ! grep -q . "$work/controls"; then
     exit 1
 fi
 [[ $(price) == 125 ]] || fail "first price is '$(price)', expected 125"
+[[ $(size_of Window "$title") == "317 310" ]] ||
+    fail "the client area is $(size_of Window "$title"), expected 317 310 at 96 dpi"
 [[ $(checked "Бумага с ламинацией") == 1 ]] || fail "material 0 is not selected at start"
 [[ $(checked "А2") == 1 ]] || fail "format А2 is not selected at start"
 
@@ -190,6 +196,19 @@ if kill -0 "$app_pid" 2>/dev/null; then
 else
     app_pid=""
 fi
+
+# At 144 dpi the font grows by half and the window with the font's text
+# height, the same factor for width and height.
+"$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+"$wine" "$exe" >/dev/null 2>&1 &
+app_pid=$!
+snapshot
+read -r width height < <(size_of Window "$title")
+# The ratio in thousandths: between 1.4 and 1.7, alike in both directions.
+x=$((${width:-0} * 1000 / 317)) y=$((${height:-0} * 1000 / 310))
+((x >= 1400 && x <= 1700 && y >= 1400 && y <= 1700 && x - y <= 10 && y - x <= 10)) ||
+    fail "at 144 dpi the client area is ${width:-?} x ${height:-?}"
+[[ $(price) == 125 ]] || fail "at 144 dpi the first price is '$(price)'"
 
 ((failures == 0)) || exit 1
 echo "ok: the window works under Wine"
