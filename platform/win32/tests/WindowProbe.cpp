@@ -85,13 +85,15 @@ int wmain(int argc, wchar_t** argv) {
     info.cbSize = sizeof info;
     GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
     Context context{info.hwndFocus};
-    // First the window itself, with its client area on the screen.
+    // First the window itself: its client area on the screen and, in place of
+    // a check state, its window style.
     RECT client{};
     GetClientRect(window, &client);
     MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
     Write("Window\t" + Utf8(TextOf(window)) + "\t" + std::to_string(client.left) + " " +
           std::to_string(client.top) + " " + std::to_string(client.right) + " " +
-          std::to_string(client.bottom) + "\t-\t-\n");
+          std::to_string(client.bottom) + "\t" +
+          std::to_string(static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE))) + "\t-\n");
     EnumChildWindows(window, PrintControl, reinterpret_cast<LPARAM>(&context));
     return 0;
 }

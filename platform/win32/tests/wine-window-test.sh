@@ -128,6 +128,10 @@ fi
 [[ $(price) == 125 ]] || fail "first price is '$(price)', expected 125"
 [[ $(size_of Window "$title") == "317 310" ]] ||
     fail "the client area is $(size_of Window "$title"), expected 317 310 at 96 dpi"
+# A fixed frame with a system menu and a minimize box: no sizing border, no maximize box.
+style=$(column Window "$title" 4)
+(((style & 0x00C80000) == 0x00C80000 && (style & 0x20000) && !(style & 0x50000))) ||
+    fail "the window style $(printf '%#x' "${style:-0}") is not a fixed, minimizable one"
 [[ $(checked "Бумага с ламинацией") == 1 ]] || fail "material 0 is not selected at start"
 [[ $(checked "А2") == 1 ]] || fail "format А2 is not selected at start"
 
