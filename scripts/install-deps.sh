@@ -6,7 +6,8 @@ set -euo pipefail
 
 run_pkgs=(cmake g++ make pkg-config qt6-base-dev fonts-wine xdg-utils)
 test_pkgs=(googletest libgtest-dev xvfb xauth xdotool xclip x11-utils imagemagick
-    clang libclang-rt-14-dev)
+    clang libclang-rt-14-dev
+    desktop-file-utils appstream dpkg-dev file zip)
 
 pkgs=("${run_pkgs[@]}")
 if [[ "${1:-run}" == test ]]; then
