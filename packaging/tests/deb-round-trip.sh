@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package from end to end: built twice it has the same bytes; apt
 # installs it; the installed program starts on a display of its own, names the
-# window class its desktop entry expects and shows 125 in its price box; purging
-# the package leaves none of its files or folders behind.
+# window class its desktop entry expects, carries its icon and shows 125 in its
+# price box; purging the package leaves none of its files or folders behind.
 # It changes this machine's system, so it runs only as root with CI or
 # POSTER_CALC_SYSTEM_TESTS set, and reports a skip (77) otherwise.
 #   deb-round-trip.sh BUILD_DIR APPLICATION_ID
@@ -98,6 +98,10 @@ wm_class=$(xprop -id "$win" WM_CLASS | sed -n 's/.*", "\(.*\)"$/\1/p')
 startup_class=$(sed -n 's/^StartupWMClass=//p' "/usr/share/applications/$app_id.desktop")
 [[ $wm_class == "$startup_class" ]] ||
     fail "window class '$wm_class' is not the desktop entry's '$startup_class'"
+
+xprop -id "$win" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the window has no 32x32 icon"
+# The desktop id the window reports travels as a resource; X11 shows it nowhere.
+grep -qaF "$app_id" /usr/bin/poster-calculator || fail "the program does not carry its desktop id"
 
 # The price box is a read-only edit at 247..313 x 148..169 in the client area:
 # select its text and copy it.
