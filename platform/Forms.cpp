@@ -3,6 +3,7 @@
 #include "Peer.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace platform {
 
@@ -136,13 +137,24 @@ void TForm::SetWindowState(TWindowState state) { FormPeer().SetWindowState(state
 
 TApplication::TApplication() : TComponent(nullptr), peer_(backend::CreateApplicationPeer()) {}
 
-TApplication::~TApplication() {
+TApplication::~TApplication() { Shutdown(); }
+
+void TApplication::Shutdown() {
     while (ComponentCount() > 0) {
         delete Components(ComponentCount() - 1);
     }
+    peer_.reset();
 }
 
-void TApplication::Initialize() { peer_->Initialize(); }
+void TApplication::Initialize() {
+    peer_->Initialize();
+    // The application object is a static made before the toolkit's globals
+    // and so destroyed after them, too late to free windows. Run frees them
+    // when the message loop ends; a program that never runs the loop frees
+    // them here at exit, before the globals made so far go.
+    static const bool shutdownAtExit = std::atexit([] { Application->Shutdown(); }) == 0;
+    (void)shutdownAtExit;
+}
 
 void TApplication::FormCreated(TForm* form) {
     if (mainForm_ == nullptr) {
@@ -156,6 +168,7 @@ void TApplication::Run() {
         mainForm_->Show();
     }
     peer_->Run();
+    Shutdown();
 }
 
 void TApplication::ProcessMessages() { peer_->ProcessMessages(); }

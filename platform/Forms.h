@@ -68,7 +68,8 @@ public:
         FormCreated(reference);
     }
 
-    // Shows the main form and runs the message loop until it is closed.
+    // Shows the main form and runs the message loop until it is closed, then
+    // frees the forms and disconnects from the desktop.
     void Run();
     // Handles what is waiting in the message queue, then returns.
     void ProcessMessages();
@@ -78,6 +79,8 @@ public:
 private:
     friend class TForm;
     void FormCreated(TForm* form);
+    // Frees the forms and disconnects from the desktop.
+    void Shutdown();
 
     TForm* mainForm_ = nullptr;
     std::unique_ptr<backend::ApplicationPeer> peer_;

@@ -2,6 +2,7 @@
 # Cross-compiles the Windows program with mingw-w64:
 #   build-win32/poster-calculator.exe   32-bit x86
 #   build-win64/poster-calculator.exe   x86-64
+#   build-win32/poster-calculator-*-win32.zip, the 32-bit program packed for users
 # Each is one file that needs only Windows' own DLLs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,3 +14,5 @@ for target in "win32 i686" "win64 x86_64"; do
         -DCMAKE_BUILD_TYPE=Release -DWARNINGS_AS_ERRORS=ON
     cmake --build "build-$folder" -j"$(nproc)"
 done
+# The archive users download: the 32-bit program and a short read-me.
+cmake --build build-win32 --target package-zip

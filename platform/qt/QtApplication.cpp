@@ -67,6 +67,12 @@ public:
         if (!icon.isNull()) {
             QApplication::setWindowIcon(icon);
         }
+        // A program that names its desktop entry lets the desktop match its
+        // windows to that entry's name and icon.
+        QFile desktopId(QStringLiteral(":/application/desktop-id"));
+        if (desktopId.open(QIODevice::ReadOnly)) {
+            QGuiApplication::setDesktopFileName(QString::fromUtf8(desktopId.readAll()).trimmed());
+        }
     }
 
     void Run() override {
