@@ -2,15 +2,19 @@
 # Installs from Debian's archive whatever of the named package sets is missing.
 #   install-deps.sh run    what building and running the calculator needs
 #   install-deps.sh test   that, plus what the test suite needs
+#   install-deps.sh bench  that, plus what bench/run.sh needs
 set -euo pipefail
 
 run_pkgs=(cmake g++ make pkg-config qt6-base-dev fonts-wine xdg-utils)
 test_pkgs=(googletest libgtest-dev xvfb xauth xdotool xclip x11-utils imagemagick
-    clang libclang-rt-14-dev)
+    clang libclang-rt-14-dev libxcb-damage0-dev)
+bench_pkgs=(xvfb libxcb-damage0-dev)
 
 pkgs=("${run_pkgs[@]}")
 if [[ "${1:-run}" == test ]]; then
     pkgs+=("${test_pkgs[@]}")
+elif [[ "${1:-run}" == bench ]]; then
+    pkgs+=("${bench_pkgs[@]}")
 fi
 
 missing=()
