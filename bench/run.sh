@@ -32,6 +32,11 @@ if [[ -z $display ]]; then
 fi
 [[ -n $display ]] || { echo "bench: no free X display" >&2; exit 2; }
 
+# On a shared machine other work adds noise to the wall-clock figures; where
+# allowed, the X server and both programs run at a raised priority.
+boost=()
+nice -n -10 true 2>/dev/null && boost=(nice -n -10)
+
 work=$(mktemp -d)
 xvfb_pid=
 cleanup() {
@@ -39,7 +44,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+"${boost[@]}" Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [[ -e /tmp/.X11-unix/X${display#:} ]] && break
@@ -47,19 +52,20 @@ for _ in $(seq 100); do
 done
 [[ -e /tmp/.X11-unix/X${display#:} ]] || { cat "$work/xvfb.log" >&2; exit 2; }
 
-# The same environment for both programs.
+# The same environment for both programs. Both draw with Qt's Windows style,
+# the look the calculator's layout is made for, so both paint the same pixels.
 mkdir -m 700 "$work/runtime"
-export DISPLAY=$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
+export DISPLAY=$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime QT_STYLE_OVERRIDE=Windows
 
 probe() { # name program → appends "name frame_ms hwm_kb cpu_ms" to the results
     local line
-    line=$(./build/bench/frame-probe -- "$2" 2>>"$work/probe.log" </dev/null) ||
+    line=$("${boost[@]}" ./build/bench/frame-probe -- "$2" 2>>"$work/probe.log" </dev/null) ||
         { cat "$work/probe.log" >&2; exit 2; }
     echo "$line" | sed -E 's/.*frame_ms=([0-9.]+).*hwm_kb=([0-9]+).*cpu_ms=([0-9.]+).*/'"$1"' \1 \2 \3/' \
         >>"$work/$3"
 }
 
-echo "display $display, $warmup warm-up pairs, $pairs measured pairs"
+echo "display $display, $warmup warm-up pairs, $pairs measured pairs${boost:+, priority raised}"
 for i in $(seq "$((warmup + pairs))"); do
     results=results
     ((i <= warmup)) && results=warmup
