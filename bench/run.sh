@@ -88,7 +88,7 @@ awk -v ft="$frame_target" -v mt="$memory_target" '
     END {
         mpf = median(pf, p); mpm = median(pm, p); mpc = median(pc, p)
         mbf = median(bf, b); mbm = median(bm, b); mbc = median(bc, b)
-        printf "cpu time (whole run, not a target): program %.1f ms, bare %.1f ms\n", mpc, mbc
+        printf "cpu time (whole run with teardown, not a target): program %.1f ms, bare %.1f ms\n", mpc, mbc
         rf = mpf / mbf; rm = mpm / mbm
         printf "medians of %d pairs: poster-calculator %.1f ms %d kB | bare %.1f ms %d kB | ratio frame %.3f (target %.2f) memory %.3f (target %.2f) %s\n",
             p, mpf, mpm, mbf, mbm, rf, ft, rm, mt, (rf <= ft && rm <= mt ? "PASS" : "FAIL")
