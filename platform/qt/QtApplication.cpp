@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QStringList>
 
 #include <cstdio>
@@ -30,6 +32,18 @@ void RegisterFallbackFonts() {
             QFontDatabase::addApplicationFont(QString::fromLatin1(path));
         }
     }
+}
+
+// The icon is a PNG, and saying so spares Qt from loading every image format
+// plugin (and libjpeg with them) to ask each whether it knows the file.
+QIcon ApplicationIcon() {
+    QFile file(QStringLiteral(":/application/icon.png"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QImageReader reader(&file, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
 }
 
 // While the toolkit connects to the display, its messages are held back: on
@@ -63,7 +77,7 @@ public:
             heldMessages.clear();
         }
         RegisterFallbackFonts();
-        const QIcon icon(QStringLiteral(":/application/icon.png"));
+        const QIcon icon = ApplicationIcon();
         if (!icon.isNull()) {
             QApplication::setWindowIcon(icon);
         }

@@ -96,7 +96,9 @@ void RadioGroupPeer::SetItems(const std::vector<String>& items) {
     for (const String& item : items) {
         auto* button = new QRadioButton(ToQString(item), Native());
         buttons_->addButton(button, id++);
-        button->show();
+        if (Native()->isVisible()) {
+            button->show();
+        }
     }
     Arrange();
 }
