@@ -142,7 +142,11 @@ TApplication::~TApplication() {
     }
 }
 
-void TApplication::Initialize() { peer_->Initialize(); }
+void TApplication::Initialize() {
+    if (peer_) {
+        peer_->Initialize();
+    }
+}
 
 void TApplication::FormCreated(TForm* form) {
     if (mainForm_ == nullptr) {
@@ -152,13 +156,26 @@ void TApplication::FormCreated(TForm* form) {
 }
 
 void TApplication::Run() {
+    if (!peer_) {
+        return;
+    }
     if (mainForm_ != nullptr) {
         mainForm_->Show();
     }
     peer_->Run();
+    // The windows, then the toolkit, go now: among the exit handlers the
+    // toolkit's own globals may already be gone, and freeing them then crashes.
+    while (ComponentCount() > 0) {
+        delete Components(ComponentCount() - 1);
+    }
+    peer_.reset();
 }
 
-void TApplication::ProcessMessages() { peer_->ProcessMessages(); }
+void TApplication::ProcessMessages() {
+    if (peer_) {
+        peer_->ProcessMessages();
+    }
+}
 
 namespace {
 TApplication applicationInstance;
