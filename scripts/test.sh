@@ -8,3 +8,12 @@ bash scripts/install-deps.sh test
 cmake -S . -B build -DWARNINGS_AS_ERRORS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+
+# The same tests once more under AddressSanitizer, UndefinedBehaviorSanitizer
+# and LeakSanitizer, then the price model under libFuzzer for a bounded time.
+cmake --preset sanitize
+cmake --build --preset sanitize
+ctest --preset sanitize -j"$(nproc)"
+cmake --preset fuzz
+cmake --build --preset fuzz
+ctest --preset fuzz
