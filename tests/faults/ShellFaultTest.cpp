@@ -118,11 +118,11 @@ protected:
             fs::permissions(opener, fs::perms::owner_all);
         }
         savedPath = getenv("PATH") != nullptr ? getenv("PATH") : "";
-        // Only the stand-in, and the shell and sleep it needs from /bin.
-        setenv("PATH", (dir.string() + ":/usr/bin:/bin").c_str(), 1);
-        if (*handler.script == '\0') {
-            setenv("PATH", dir.c_str(), 1);
-        }
+        // The stand-in first, then the shell and sleep it runs; with no
+        // stand-in, nothing at all.
+        const std::string path =
+            *handler.script != '\0' ? dir.string() + ":/usr/bin:/bin" : dir.string();
+        setenv("PATH", path.c_str(), 1);
         setenv("LOG", log.c_str(), 1);
     }
 
