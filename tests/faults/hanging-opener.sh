@@ -10,12 +10,12 @@ here=$(dirname "$0")
 title='Калькулятор плакатов на заказ'
 clicks=100
 
-# shellcheck source=xvfb.sh
+# shellcheck source-path=SCRIPTDIR source=xvfb.sh
 source "$here/xvfb.sh"
 work=$(mktemp -d)
 program_pid=
 cleanup() {
-    [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
+    if [[ -n $program_pid ]]; then kill "$program_pid" 2>/dev/null || true; fi
     if [[ -f $work/starts ]]; then
         while read -r pid; do kill -KILL "$pid" 2>/dev/null || true; done <"$work/starts"
     fi

@@ -14,12 +14,12 @@ if [[ $(id -u) -ne 0 ]] || ! unshare -m true 2>/dev/null; then
     exit 77
 fi
 
-# shellcheck source=xvfb.sh
+# shellcheck source-path=SCRIPTDIR source=xvfb.sh
 source "$here/xvfb.sh"
 work=$(mktemp -d)
 program_pid=
 cleanup() {
-    [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
+    if [[ -n $program_pid ]]; then kill "$program_pid" 2>/dev/null || true; fi
     stop_xvfb
     rm -rf "$work"
 }
@@ -28,6 +28,7 @@ start_xvfb
 mkdir "$work/empty"
 
 # Inside the namespace: hide the fonts, make sure they are gone, start.
+# shellcheck disable=SC2016 # expanded by the inner shell
 unshare -m bash -c '
     if [[ -d $1 ]]; then mount --bind "$2" "$1"; fi
     if compgen -G "$1/tahoma*" >/dev/null || fc-list 2>/dev/null | grep -qi tahoma; then

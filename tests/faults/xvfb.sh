@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the fault scripts: starts a private Xvfb on the first free display
 # from $FAULT_DISPLAY (default 101) on, exports DISPLAY, and stops it on exit.
 
