@@ -10,7 +10,9 @@ start_xvfb() {
         Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
         xvfb_pid=$!
         for _ in $(seq 100); do
-            if [[ -S /tmp/.X11-unix/X$n ]]; then
+            # Ours only if the server holding the lock is the one we started:
+            # a test running beside this one may have taken the same number.
+            if [[ -S /tmp/.X11-unix/X$n && $(tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null) == "$xvfb_pid" ]]; then
                 export DISPLAY=":$n"
                 return 0
             fi
