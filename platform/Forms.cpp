@@ -147,6 +147,9 @@ void TApplication::Shutdown() {
 }
 
 void TApplication::Initialize() {
+    if (!peer_) {
+        return;
+    }
     peer_->Initialize();
     // The application object is a static made before the toolkit's globals
     // and so destroyed after them, too late to free windows. Run frees them
@@ -164,6 +167,9 @@ void TApplication::FormCreated(TForm* form) {
 }
 
 void TApplication::Run() {
+    if (!peer_) {
+        return;
+    }
     if (mainForm_ != nullptr) {
         mainForm_->Show();
     }
@@ -171,7 +177,11 @@ void TApplication::Run() {
     Shutdown();
 }
 
-void TApplication::ProcessMessages() { peer_->ProcessMessages(); }
+void TApplication::ProcessMessages() {
+    if (peer_) {
+        peer_->ProcessMessages();
+    }
+}
 
 namespace {
 TApplication applicationInstance;

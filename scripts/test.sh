@@ -9,6 +9,15 @@ cmake -S . -B build -DWARNINGS_AS_ERRORS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
+# The same tests once more under AddressSanitizer, UndefinedBehaviorSanitizer
+# and LeakSanitizer, then the price model under libFuzzer for a bounded time.
+cmake --preset sanitize
+cmake --build --preset sanitize
+ctest --preset sanitize -j"$(nproc)"
+cmake --preset fuzz
+cmake --build --preset fuzz
+ctest --preset fuzz
+
 # The Windows program: cross-built, inspected, and run under Wine.
 bash scripts/build-windows.sh
 ctest --test-dir build-win32 --output-on-failure

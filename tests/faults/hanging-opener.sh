@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The real program under Xvfb, its links clicked 100 times with the mouse
+# while the default opener never returns: every click reaches the opener, the
+# window still answers the keyboard and shows the right price, and no child
+# of the program is left as a zombie.
+#   hanging-opener.sh PROGRAM
+set -euo pipefail
+program=$1
+here=$(dirname "$0")
+title='Калькулятор плакатов на заказ'
+clicks=100
+
+# shellcheck source-path=SCRIPTDIR source=xvfb.sh
+source "$here/xvfb.sh"
+work=$(mktemp -d)
+program_pid=
+cleanup() {
+    if [[ -n $program_pid ]]; then kill "$program_pid" 2>/dev/null || true; fi
+    if [[ -f $work/starts ]]; then
+        while read -r pid; do kill -KILL "$pid" 2>/dev/null || true; done <"$work/starts"
+    fi
+    stop_xvfb
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+start_xvfb
+
+cat >"$work/xdg-open" <<'OPENER'
+#!/bin/sh
+echo $$ >> "$LOG"
+exec sleep 100000
+OPENER
+chmod +x "$work/xdg-open"
+
+PATH="$work:/usr/bin:/bin" LOG="$work/starts" "$program" 2>"$work/stderr" &
+program_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n1) || true
+[[ -n $window ]] || fail "no window appeared: $(cat "$work/stderr")"
+
+# The first link: the links frame at 8,175, the label at 10,17 inside it.
+xdotool mousemove --window "$window" 40 198 click --repeat "$clicks" --delay 30 1
+for _ in $(seq 300); do
+    [[ $(wc -l <"$work/starts" 2>/dev/null || echo 0) -ge $clicks ]] && break
+    sleep 0.1
+done
+started=$(wc -l <"$work/starts" 2>/dev/null || echo 0)
+[[ $started -eq $clicks ]] || fail "$started of $clicks clicks reached the opener"
+
+# Still answering: two materials down the list by keyboard, then the price
+# box (at 247,148) clicked and its text copied.
+xdotool windowfocus --sync "$window"
+xdotool key --delay 50 Down Down
+xdotool mousemove --window "$window" 270 158 click 1
+xdotool key --delay 50 ctrl+a ctrl+c
+price=
+for _ in $(seq 50); do
+    price=$(timeout 2 xclip -o -selection clipboard 2>/dev/null || true)
+    [[ -n $price ]] && break
+    sleep 0.1
+done
+[[ $price == 275 ]] || fail "price box reads '$price' for laminated film in A2, 275 expected"
+
+zombies=0
+for stat in /proc/[0-9]*/stat; do
+    line=$(cat "$stat" 2>/dev/null) || continue
+    read -r state parent _ <<<"${line##*) }"
+    [[ $parent == "$program_pid" && $state == Z ]] && zombies=$((zombies + 1))
+done
+[[ $zombies -eq 0 ]] || fail "$zombies zombie children of the program"
+kill -0 "$program_pid" || fail "the program is gone"
+echo "ok: $clicks clicks reached the hanging opener; window answered (price $price); no zombie"
