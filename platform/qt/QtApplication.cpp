@@ -5,6 +5,8 @@
 #include <QFontDatabase>
 #include <QIcon>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleFactory>
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +65,12 @@ public:
             heldMessages.clear();
         }
         RegisterFallbackFonts();
+        // The stored layouts are drawn for Windows' controls: a frame whose
+        // line runs through the middle of its caption, with the items close
+        // below it. Qt's own Windows style draws them so.
+        if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) {
+            QApplication::setStyle(style);
+        }
         const QIcon icon(QStringLiteral(":/application/icon.png"));
         if (!icon.isNull()) {
             QApplication::setWindowIcon(icon);
