@@ -156,6 +156,11 @@ void TApplication::Run() {
         mainForm_->Show();
     }
     peer_->Run();
+    // The program ends with the loop: the windows and the toolkit go now.
+    while (ComponentCount() > 0) {
+        delete Components(ComponentCount() - 1);
+    }
+    peer_->Shutdown();
 }
 
 void TApplication::ProcessMessages() { peer_->ProcessMessages(); }

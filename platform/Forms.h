@@ -68,7 +68,8 @@ public:
         FormCreated(reference);
     }
 
-    // Shows the main form and runs the message loop until it is closed.
+    // Shows the main form and runs the message loop until it is closed, then
+    // frees the forms and the toolkit: the program ends.
     void Run();
     // Handles what is waiting in the message queue, then returns.
     void ProcessMessages();

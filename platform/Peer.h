@@ -51,6 +51,9 @@ public:
     virtual void Initialize() = 0;
     virtual void Run() = 0;
     virtual void ProcessMessages() = 0;
+    // Frees the toolkit once the loop has ended and the windows are gone,
+    // while the toolkit's own globals still exist: not among the exit handlers.
+    virtual void Shutdown() {}
 };
 
 // Each backend provides these.

@@ -85,6 +85,10 @@ public:
 
     void ProcessMessages() override { QCoreApplication::processEvents(); }
 
+    // A QApplication destroyed among the exit handlers crashes in Qt's
+    // globals, which are gone by then.
+    void Shutdown() override { app_.reset(); }
+
 private:
     int argc_ = 1;
     char name_[18] = "poster-calculator";
