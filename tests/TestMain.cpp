@@ -2,6 +2,9 @@
 
 #include "Forms.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,5 +19,11 @@ public:
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new Desktop);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // Let the application end as the program's does, through its loop.
+    if (QCoreApplication::instance() != nullptr) {
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+        platform::Application->Run();
+    }
+    return status;
 }
