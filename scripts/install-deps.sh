@@ -5,7 +5,7 @@
 set -euo pipefail
 
 run_pkgs=(cmake g++ make pkg-config qt6-base-dev fonts-wine xdg-utils)
-test_pkgs=(googletest libgtest-dev xvfb xauth xdotool xclip x11-utils imagemagick
+test_pkgs=(googletest libgtest-dev xvfb xauth xdotool xclip x11-utils imagemagick libx11-dev
     clang libclang-rt-14-dev)
 
 pkgs=("${run_pkgs[@]}")
