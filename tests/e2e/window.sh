@@ -17,6 +17,12 @@ read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ {sub("x", " ", $2); 
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
 grep -q "minimum size: 317 by 310" <<<"$hints" && grep -q "maximum size: 317 by 310" <<<"$hints" ||
     fail "the window manager may resize the window: $hints"
+# Motif hints, which window managers read for the boxes of the title bar:
+# minimize (functions 8, decorations 32) but no maximize (16, 64).
+read -r _ functions decorations _ < <(xprop -id "$window" -notype _MOTIF_WM_HINTS |
+    sed 's/^[^=]*= //; s/,//g')
+((functions & 8 && decorations & 32 && !(functions & 16) && !(decorations & 64))) ||
+    fail "title bar boxes: $(xprop -id "$window" _MOTIF_WM_HINTS)"
 [[ $(xprop -id "$window" -notype _NET_WM_NAME) == *'"Калькулятор плакатов на заказ"' ]] ||
     fail "title: $(xprop -id "$window" _NET_WM_NAME)"
 
