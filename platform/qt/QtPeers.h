@@ -25,9 +25,7 @@ public:
     }
 
     void SetName(const String& name) override { Widget()->setObjectName(ToQString(name)); }
-    void SetBounds(const TRect& b) override {
-        Widget()->setGeometry(b.Left, b.Top, b.Width, b.Height);
-    }
+    void SetBounds(const TRect& b) override { Widget()->setGeometry(b.Left, b.Top, b.Width, b.Height); }
     void SetFont(const TFontData& font) override;
     void SetCursor(TCursor cursor) override { Widget()->setCursor(ToCursorShape(cursor)); }
     void SetFocus() override { Widget()->setFocus(Qt::OtherFocusReason); }
@@ -35,7 +33,8 @@ public:
 };
 
 // Owns its widget unless a parent widget already does.
-template <typename W> class OwnedWidgetPeer : public WidgetPeer {
+template <typename W>
+class OwnedWidgetPeer : public WidgetPeer {
 public:
     explicit OwnedWidgetPeer(W* widget) : widget_(widget) {}
     ~OwnedWidgetPeer() override { delete widget_.data(); }
