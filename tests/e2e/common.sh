@@ -13,6 +13,11 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT
+
+# The program as a user starts it on X11 at 96 dpi: the clicks below are in
+# layout pixels.
+unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
 
 fail() {
     echo "FAIL: $*" >&2
@@ -28,16 +33,28 @@ wait_for() {
     return 1
 }
 
-# Starts Xvfb on the first display number from 90 up that is free.
+# True when the server holding display $1's lock is ours.
+owns_display() {
+    [[ "$(tr -d ' \n' </tmp/.X"$1"-lock)" == "$xvfb_pid" ]] && xdpyinfo -display ":$1"
+}
+
+# Starts Xvfb on the first display number from 90 up that is free. Tests
+# running side by side may try the same number: the server's lock file says
+# whose it is.
 start_xvfb() {
     for n in $(seq 90 140); do
         [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
         Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
         xvfb_pid=$!
-        if wait_for xdpyinfo -display ":$n" && kill -0 "$xvfb_pid" 2>/dev/null; then
-            export DISPLAY=":$n"
-            return 0
-        fi
+        for _ in $(seq 100); do
+            if owns_display "$n" >/dev/null 2>&1; then
+                export DISPLAY=":$n"
+                return 0
+            fi
+            # Lost the race for this number: the server has ended.
+            [[ "$(awk '{print $3}' /proc/"$xvfb_pid"/stat 2>/dev/null)" =~ ^[RSD]$ ]] || break
+            sleep 0.1
+        done
         kill "$xvfb_pid" 2>/dev/null || true
         xvfb_pid=
     done
@@ -49,7 +66,8 @@ start_xvfb() {
 start_app() {
     "$@" 2>"$work/app.err" &
     app_pid=$!
-    wait_for xdotool search --onlyvisible --pid "$app_pid" || fail "no window appeared"
+    wait_for xdotool search --onlyvisible --pid "$app_pid" ||
+        fail "no window appeared: $(cat "$work/app.err")"
     window=$(xdotool search --onlyvisible --pid "$app_pid" | head -n1)
     local info
     info=$(xwininfo -id "$window")
