@@ -7,6 +7,8 @@
 #include <QImageReader>
 #include <QPixmap>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleFactory>
 
 #include <cstdio>
 #include <cstdlib>
@@ -77,6 +79,12 @@ public:
             heldMessages.clear();
         }
         RegisterFallbackFonts();
+        // The stored layouts are drawn for Windows' controls: a frame whose
+        // line runs through the middle of its caption, with the items close
+        // below it. Qt's own Windows style draws them so.
+        if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) {
+            QApplication::setStyle(style);
+        }
         const QIcon icon = ApplicationIcon();
         if (!icon.isNull()) {
             QApplication::setWindowIcon(icon);

@@ -64,7 +64,10 @@ public:
             QScreen* screen = QGuiApplication::primaryScreen();
             const QRect area = position == poDesktopCenter ? screen->availableVirtualGeometry()
                                                            : screen->availableGeometry();
-            QRect frame(QPoint(), window_->size());
+            // The whole window with its frame is centred, and move() places
+            // the frame: its size is known once the native window exists.
+            (void)window_->winId();
+            QRect frame(QPoint(), window_->frameGeometry().size());
             frame.moveCenter(area.center());
             window_->move(frame.topLeft());
         }

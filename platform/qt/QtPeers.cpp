@@ -3,8 +3,10 @@
 #include "Forms.h"
 
 #include <QEnterEvent>
-#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 namespace platform::qt {
 
@@ -38,6 +40,43 @@ private:
 
 QString Trimmed(const String& caption) { return ToQString(caption).trimmed(); }
 
+// An item of a radio group. The arrow keys move the choice through the group
+// as on Windows: Down and Right to the next item, Up and Left to the one
+// before, wrapping round at the ends.
+class GroupButton final : public QRadioButton {
+public:
+    GroupButton(const QString& text, QWidget* parent, QButtonGroup* group)
+        : QRadioButton(text, parent), group_(group) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        int step = 0;
+        switch (event->key()) {
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            step = 1;
+            break;
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            step = -1;
+            break;
+        default:
+            QRadioButton::keyPressEvent(event);
+            return;
+        }
+        const QList<QAbstractButton*> all = group_->buttons();
+        const auto count = all.size();
+        QAbstractButton* next = all.at((all.indexOf(this) + step + count) % count);
+        next->setFocus(Qt::TabFocusReason);
+        if (!next->isChecked()) {
+            next->click();
+        }
+    }
+
+private:
+    QButtonGroup* group_;
+};
+
 } // namespace
 
 void WidgetPeer::SetFont(const TFontData& font) { Widget()->setFont(ToQFont(font)); }
@@ -66,6 +105,9 @@ RadioGroupPeer::RadioGroupPeer(TRadioGroup& control)
     : OwnedWidgetPeer(new QGroupBox(WidgetOf(*control.Parent()))), control_(control),
       buttons_(new QButtonGroup(Native())) {
     QObject::connect(buttons_, &QButtonGroup::idToggled, Native(), [this](int id, bool checked) {
+        if (checked) {
+            FixTabStop();
+        }
         if (checked && !updating_) {
             control_.ItemPicked(id);
         }
@@ -94,13 +136,14 @@ void RadioGroupPeer::SetItems(const std::vector<String>& items) {
     }
     int id = 0;
     for (const String& item : items) {
-        auto* button = new QRadioButton(ToQString(item), Native());
+        auto* button = new GroupButton(ToQString(item), Native(), buttons_);
         buttons_->addButton(button, id++);
         if (Native()->isVisible()) {
             button->show();
         }
     }
     Arrange();
+    FixTabStop();
 }
 
 void RadioGroupPeer::SetItemIndex(int index) {
@@ -114,6 +157,20 @@ void RadioGroupPeer::SetItemIndex(int index) {
         buttons_->setExclusive(true);
     }
     updating_ = false;
+    FixTabStop();
+}
+
+// Tab stops once in the group, on its checked item (the first when none is),
+// as on Windows; Qt would stop on the first item until one had the focus.
+void RadioGroupPeer::FixTabStop() {
+    QAbstractButton* stop = buttons_->checkedButton();
+    const QList<QAbstractButton*> all = buttons_->buttons();
+    if (stop == nullptr && !all.isEmpty()) {
+        stop = all.first();
+    }
+    for (QAbstractButton* b : all) {
+        b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
 }
 
 void RadioGroupPeer::SetFocus() {
@@ -131,19 +188,18 @@ bool RadioGroupPeer::Focused() const {
     return std::any_of(all.begin(), all.end(), [](QAbstractButton* b) { return b->hasFocus(); });
 }
 
-// One column, spread evenly between the caption and the bottom edge.
+// One column, spread evenly inside the frame, below its caption.
 void RadioGroupPeer::Arrange() {
     const QList<QAbstractButton*> all = buttons_->buttons();
     if (all.isEmpty()) {
         return;
     }
-    const QRect area = Native()->rect();
-    const int textHeight = QFontMetrics(Native()->font()).height();
-    const int top = textHeight + 2;
-    const int rowHeight = (area.height() - top - 4) / static_cast<int>(all.size());
-    int y = top;
+    const QRect area = Native()->contentsRect();
+    const int count = static_cast<int>(all.size());
+    const int rowHeight = area.height() / count;
+    int y = area.top() + (area.height() - rowHeight * count) / 2;
     for (QAbstractButton* b : all) {
-        b->setGeometry(8, y, area.width() - 10, rowHeight);
+        b->setGeometry(area.left() + 6, y, area.width() - 6, rowHeight);
         y += rowHeight;
     }
 }

@@ -71,6 +71,7 @@ public:
 
 private:
     void Arrange();
+    void FixTabStop();
 
     TRadioGroup& control_;
     QButtonGroup* buttons_;
