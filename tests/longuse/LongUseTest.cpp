@@ -121,21 +121,17 @@ protected:
         hovered = -1;
     }
 
-    // Up and Down move the selection one item along the focused list and
-    // stop at its ends; Left and Right, in a one-column list, leave it.
+    // Down and Right move the selection to the next item of the focused
+    // list, Up and Left to the one before, wrapping round at the ends.
     void Arrow(Qt::Key key) {
         QWidget* focus = QApplication::focusWidget();
+        const int step = key == Qt::Key_Down || key == Qt::Key_Right ? 1 : -1;
         for (int g = 0; g < 2; ++g) {
             const int item = groups[g]->id(qobject_cast<QAbstractButton*>(focus));
-            if (focus != nullptr && item >= 0 && item == selected[g]) {
-                const int last = static_cast<int>(groups[g]->buttons().size()) - 1;
-                if (key == Qt::Key_Down && item < last) {
-                    selected[g] = item + 1;
-                    ++arrowMoves;
-                } else if (key == Qt::Key_Up && item > 0) {
-                    selected[g] = item - 1;
-                    ++arrowMoves;
-                }
+            if (focus != nullptr && item >= 0) {
+                const int count = static_cast<int>(groups[g]->buttons().size());
+                selected[g] = (item + step + count) % count;
+                ++arrowMoves;
             }
         }
         QTest::keyClick(focus != nullptr ? focus : window, key);
