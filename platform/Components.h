@@ -32,7 +32,9 @@ public:
     virtual void SetName(String name) { name_ = std::move(name); }
 
     int ComponentCount() const { return static_cast<int>(components_.size()); }
-    TComponent* Components(int index) const { return components_.at(static_cast<std::size_t>(index)); }
+    TComponent* Components(int index) const {
+        return components_.at(static_cast<std::size_t>(index));
+    }
     TComponent* FindComponent(std::string_view name) const;
 
     // True while the stored layout is being read: settings made then raise no events.

@@ -74,9 +74,13 @@ void TControl::MouseLeave() {
 TWinControl::TWinControl(TComponent* Owner, TWinControl* Parent, bool tabStop)
     : TControl(Owner, Parent), tabStop_(tabStop) {}
 
-void TWinControl::SetFocus() { Peer().SetFocus(); }
+void TWinControl::SetFocus() {
+    Peer().SetFocus();
+}
 
-bool TWinControl::Focused() const { return Peer().Focused(); }
+bool TWinControl::Focused() const {
+    return Peer().Focused();
+}
 
 TLabel::TLabel(TComponent* Owner, TWinControl* Parent) : TControl(Owner, Parent) {
     AttachPeer(backend::CreatePeer(layout::ControlKind::Label, *this));
@@ -134,4 +138,3 @@ void TLabeledEdit::BoundsChanged() {
 }
 
 } // namespace platform
-

@@ -18,7 +18,9 @@ public:
             bits_ |= 1u << static_cast<unsigned>(i);
         }
     }
-    constexpr bool Contains(TBorderIcon i) const { return (bits_ >> static_cast<unsigned>(i)) & 1u; }
+    constexpr bool Contains(TBorderIcon i) const {
+        return (bits_ >> static_cast<unsigned>(i)) & 1u;
+    }
     constexpr bool operator==(const TBorderIcons&) const = default;
 
 private:

@@ -71,7 +71,9 @@ TForm::~TForm() {
     }
 }
 
-backend::FormPeer& TForm::FormPeer() const { return static_cast<backend::FormPeer&>(Peer()); }
+backend::FormPeer& TForm::FormPeer() const {
+    return static_cast<backend::FormPeer&>(Peer());
+}
 
 void TForm::LoadLayout(const layout::Form& stored, const layout::Published& published) {
     SetLoading(true);
@@ -111,9 +113,8 @@ void TForm::LoadLayout(const layout::Form& stored, const layout::Published& publ
             tabOrder.push_back(windowed);
         }
     }
-    std::stable_sort(tabOrder.begin(), tabOrder.end(), [](TWinControl* a, TWinControl* b) {
-        return a->TabOrder() < b->TabOrder();
-    });
+    std::stable_sort(tabOrder.begin(), tabOrder.end(),
+                     [](TWinControl* a, TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
     FormPeer().SetTabOrder(tabOrder);
     if (!stored.OnCreate.empty()) {
         OnCreate = Bind(*this, published, stored.OnCreate);
@@ -127,17 +128,27 @@ void TForm::DoCreate() {
     }
 }
 
-void TForm::Show() { FormPeer().Show(position_); }
+void TForm::Show() {
+    FormPeer().Show(position_);
+}
 
-void TForm::Close() { FormPeer().Close(); }
+void TForm::Close() {
+    FormPeer().Close();
+}
 
-TWindowState TForm::WindowState() const { return FormPeer().WindowState(); }
+TWindowState TForm::WindowState() const {
+    return FormPeer().WindowState();
+}
 
-void TForm::SetWindowState(TWindowState state) { FormPeer().SetWindowState(state); }
+void TForm::SetWindowState(TWindowState state) {
+    FormPeer().SetWindowState(state);
+}
 
 TApplication::TApplication() : TComponent(nullptr), peer_(backend::CreateApplicationPeer()) {}
 
-TApplication::~TApplication() { Shutdown(); }
+TApplication::~TApplication() {
+    Shutdown();
+}
 
 void TApplication::Shutdown() {
     while (ComponentCount() > 0) {

@@ -62,8 +62,7 @@ public:
     void Initialize();
 
     // Creates a form owned by the application; the first becomes the main form.
-    template <typename T>
-    void CreateForm(T*& reference) {
+    template <typename T> void CreateForm(T*& reference) {
         reference = new T(this);
         FormCreated(reference);
     }

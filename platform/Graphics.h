@@ -13,14 +13,24 @@ namespace platform {
 // the index of the desktop's colour role in the low byte.
 using TColor = std::uint32_t;
 
-constexpr TColor SystemColor(std::uint8_t index) { return 0xFF000000u | index; }
-constexpr bool IsSystemColor(TColor color) { return (color & 0xFF000000u) == 0xFF000000u; }
+constexpr TColor SystemColor(std::uint8_t index) {
+    return 0xFF000000u | index;
+}
+constexpr bool IsSystemColor(TColor color) {
+    return (color & 0xFF000000u) == 0xFF000000u;
+}
 constexpr TColor RGBColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return static_cast<TColor>(r) | (static_cast<TColor>(g) << 8) | (static_cast<TColor>(b) << 16);
 }
-constexpr std::uint8_t RedOf(TColor c) { return c & 0xFF; }
-constexpr std::uint8_t GreenOf(TColor c) { return (c >> 8) & 0xFF; }
-constexpr std::uint8_t BlueOf(TColor c) { return (c >> 16) & 0xFF; }
+constexpr std::uint8_t RedOf(TColor c) {
+    return c & 0xFF;
+}
+constexpr std::uint8_t GreenOf(TColor c) {
+    return (c >> 8) & 0xFF;
+}
+constexpr std::uint8_t BlueOf(TColor c) {
+    return (c >> 16) & 0xFF;
+}
 
 inline constexpr TColor clBlack = RGBColor(0, 0, 0);
 inline constexpr TColor clBlue = RGBColor(0, 0, 255);

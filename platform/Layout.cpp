@@ -14,7 +14,9 @@ auto FindByName(const Entries& entries, std::string_view name) -> decltype(&entr
     return it != entries.end() ? &*it : nullptr;
 }
 
-bool IsContainer(ControlKind kind) { return kind == ControlKind::GroupBox; }
+bool IsContainer(ControlKind kind) {
+    return kind == ControlKind::GroupBox;
+}
 
 } // namespace
 

@@ -73,36 +73,26 @@ struct Published {
     std::span<const PublishedMethod> Methods;
 };
 
-template <typename T>
-struct KindOf;
-template <>
-struct KindOf<TRadioGroup> {
+template <typename T> struct KindOf;
+template <> struct KindOf<TRadioGroup> {
     static constexpr ControlKind value = ControlKind::RadioGroup;
 };
-template <>
-struct KindOf<TLabeledEdit> {
+template <> struct KindOf<TLabeledEdit> {
     static constexpr ControlKind value = ControlKind::LabeledEdit;
 };
-template <>
-struct KindOf<TGroupBox> {
+template <> struct KindOf<TGroupBox> {
     static constexpr ControlKind value = ControlKind::GroupBox;
 };
-template <>
-struct KindOf<TLabel> {
-    static constexpr ControlKind value = ControlKind::Label;
-};
+template <> struct KindOf<TLabel> { static constexpr ControlKind value = ControlKind::Label; };
 
-template <typename Member>
-struct MemberTraits;
-template <typename Class, typename Control>
-struct MemberTraits<Control* Class::*> {
+template <typename Member> struct MemberTraits;
+template <typename Class, typename Control> struct MemberTraits<Control * Class::*> {
     using ClassType = Class;
     using ControlType = Control;
 };
 
 // Field<&TForm1::RadioGroup1>("RadioGroup1")
-template <auto Member>
-constexpr PublishedField Field(std::string_view name) {
+template <auto Member> constexpr PublishedField Field(std::string_view name) {
     using Traits = MemberTraits<decltype(Member)>;
     return {name, KindOf<typename Traits::ControlType>::value, [](TForm& form, TControl* control) {
                 static_cast<typename Traits::ClassType&>(form).*Member =
@@ -110,18 +100,16 @@ constexpr PublishedField Field(std::string_view name) {
             }};
 }
 
-template <typename Method>
-struct MethodTraits;
-template <typename Class>
-struct MethodTraits<void (Class::*)(TObject*)> {
+template <typename Method> struct MethodTraits;
+template <typename Class> struct MethodTraits<void (Class::*)(TObject*)> {
     using ClassType = Class;
 };
 
 // Method<&TForm1::FormCreate>("FormCreate")
-template <auto Handler>
-constexpr PublishedMethod Method(std::string_view name) {
+template <auto Handler> constexpr PublishedMethod Method(std::string_view name) {
     using Class = typename MethodTraits<decltype(Handler)>::ClassType;
-    return {name, [](TForm& form, TObject* sender) { (static_cast<Class&>(form).*Handler)(sender); }};
+    return {name,
+            [](TForm& form, TObject* sender) { (static_cast<Class&>(form).*Handler)(sender); }};
 }
 
 const PublishedMethod* FindMethod(const Published& published, std::string_view name);

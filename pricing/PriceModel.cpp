@@ -9,14 +9,15 @@ namespace {
 PricingState state;
 PriceWindow* window = nullptr;
 
-template <typename Table>
-bool InTable(const Table& table, int position) {
+template <typename Table> bool InTable(const Table& table, int position) {
     return position >= 0 && static_cast<std::size_t>(position) < table.size();
 }
 
 } // namespace
 
-void BindWindow(PriceWindow* w) { window = w; }
+void BindWindow(PriceWindow* w) {
+    window = w;
+}
 
 void SelectMaterial(int position) {
     if (InTable(MaterialTable, position)) {
@@ -48,9 +49,13 @@ void UpdatePrice() {
     window->SetPriceText(notOffered ? std::string(NotOfferedText) : PriceText(state.Price));
 }
 
-const PricingState& State() { return state; }
+const PricingState& State() {
+    return state;
+}
 
-void ResetState() { state = PricingState{}; }
+void ResetState() {
+    state = PricingState{};
+}
 
 std::int32_t RoundHalfEven(double value) {
     // floor() and the difference below are exact in every rounding mode,
@@ -64,6 +69,8 @@ std::int32_t RoundHalfEven(double value) {
     return static_cast<std::int32_t>(rounded);
 }
 
-std::string PriceText(std::int32_t price) { return std::to_string(price); }
+std::string PriceText(std::int32_t price) {
+    return std::to_string(price);
+}
 
 } // namespace pricing

@@ -47,22 +47,34 @@ TForm1::TForm1(TComponent* Owner)
     pricing::BindWindow(this);
 }
 
-TForm1::~TForm1() { pricing::BindWindow(nullptr); }
+TForm1::~TForm1() {
+    pricing::BindWindow(nullptr);
+}
 
 void TForm1::FormCreate(TObject*) {
     RadioGroup1Click(this);
     RadioGroup2Click(this);
 }
 
-void TForm1::RadioGroup1Click(TObject*) { pricing::SelectMaterial(RadioGroup1->ItemIndex()); }
+void TForm1::RadioGroup1Click(TObject*) {
+    pricing::SelectMaterial(RadioGroup1->ItemIndex());
+}
 
-void TForm1::RadioGroup2Click(TObject*) { pricing::SelectFormat(RadioGroup2->ItemIndex()); }
+void TForm1::RadioGroup2Click(TObject*) {
+    pricing::SelectFormat(RadioGroup2->ItemIndex());
+}
 
-int TForm1::MaterialPosition() const { return RadioGroup1->ItemIndex(); }
+int TForm1::MaterialPosition() const {
+    return RadioGroup1->ItemIndex();
+}
 
-int TForm1::FormatPosition() const { return RadioGroup2->ItemIndex(); }
+int TForm1::FormatPosition() const {
+    return RadioGroup2->ItemIndex();
+}
 
-void TForm1::SetPriceText(const std::string& text) { LabeledEdit1->SetText(text); }
+void TForm1::SetPriceText(const std::string& text) {
+    LabeledEdit1->SetText(text);
+}
 
 void TForm1::Label1MouseEnter(TObject* Sender) {
     TFont& font = static_cast<TLabel*>(Sender)->Font();
@@ -76,9 +88,21 @@ void TForm1::Label1MouseLeave(TObject* Sender) {
     font.SetStyle(font.Style() - fsUnderline);
 }
 
-void TForm1::Label1Click(TObject*) { OpenLink(0); }
-void TForm1::Label2Click(TObject*) { OpenLink(1); }
-void TForm1::Label3Click(TObject*) { OpenLink(2); }
-void TForm1::Label4Click(TObject*) { OpenLink(3); }
-void TForm1::Label5Click(TObject*) { OpenLink(4); }
-void TForm1::Label6Click(TObject*) { OpenLink(5); }
+void TForm1::Label1Click(TObject*) {
+    OpenLink(0);
+}
+void TForm1::Label2Click(TObject*) {
+    OpenLink(1);
+}
+void TForm1::Label3Click(TObject*) {
+    OpenLink(2);
+}
+void TForm1::Label4Click(TObject*) {
+    OpenLink(3);
+}
+void TForm1::Label5Click(TObject*) {
+    OpenLink(4);
+}
+void TForm1::Label6Click(TObject*) {
+    OpenLink(5);
+}

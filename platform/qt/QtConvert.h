@@ -13,7 +13,9 @@
 
 namespace platform::qt {
 
-inline QString ToQString(const String& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+inline QString ToQString(const String& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 QFont ToQFont(const TFontData& font);
 QColor ToQColor(TColor color, const QPalette& palette);

@@ -32,8 +32,8 @@ public:
 
     void SetStyle(TBorderStyle style, TBorderIcons icons, TColor color) override {
         fixedSize_ = style != bsSizeable;
-        Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                Qt::WindowCloseButtonHint;
+        Qt::WindowFlags flags =
+            Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
         if (icons.Contains(biSystemMenu)) {
             flags |= Qt::WindowSystemMenuHint;
         }

@@ -38,7 +38,9 @@ private:
     TControl& control_;
 };
 
-QString Trimmed(const String& caption) { return ToQString(caption).trimmed(); }
+QString Trimmed(const String& caption) {
+    return ToQString(caption).trimmed();
+}
 
 // An item of a radio group. The arrow keys move the choice through the group
 // as on Windows: Down and Right to the next item, Up and Left to the one
@@ -79,7 +81,9 @@ private:
 
 } // namespace
 
-void WidgetPeer::SetFont(const TFontData& font) { Widget()->setFont(ToQFont(font)); }
+void WidgetPeer::SetFont(const TFontData& font) {
+    Widget()->setFont(ToQFont(font));
+}
 
 LabelPeer::LabelPeer(TControl& control)
     : OwnedWidgetPeer(new ControlLabel(control, WidgetOf(*control.Parent()))) {

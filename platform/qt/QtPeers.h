@@ -25,7 +25,9 @@ public:
     }
 
     void SetName(const String& name) override { Widget()->setObjectName(ToQString(name)); }
-    void SetBounds(const TRect& b) override { Widget()->setGeometry(b.Left, b.Top, b.Width, b.Height); }
+    void SetBounds(const TRect& b) override {
+        Widget()->setGeometry(b.Left, b.Top, b.Width, b.Height);
+    }
     void SetFont(const TFontData& font) override;
     void SetCursor(TCursor cursor) override { Widget()->setCursor(ToCursorShape(cursor)); }
     void SetFocus() override { Widget()->setFocus(Qt::OtherFocusReason); }
@@ -33,8 +35,7 @@ public:
 };
 
 // Owns its widget unless a parent widget already does.
-template <typename W>
-class OwnedWidgetPeer : public WidgetPeer {
+template <typename W> class OwnedWidgetPeer : public WidgetPeer {
 public:
     explicit OwnedWidgetPeer(W* widget) : widget_(widget) {}
     ~OwnedWidgetPeer() override { delete widget_.data(); }

@@ -12,8 +12,8 @@ std::intptr_t DesktopOpen(const ShellRequest& request) {
     if (request.Verb != "open" || request.File.empty()) {
         return 0;
     }
-    const bool started = QProcess::startDetached(QStringLiteral("xdg-open"),
-                                                 {qt::ToQString(request.File)});
+    const bool started =
+        QProcess::startDetached(QStringLiteral("xdg-open"), {qt::ToQString(request.File)});
     return started ? 33 : 2;
 }
 
