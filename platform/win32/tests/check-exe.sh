@@ -2,7 +2,7 @@
 # What a Windows user gets: a GUI program for the expected machine that needs
 # only Windows' own DLLs, with the 32x32 icon, version information and the
 # manifest for themed controls and per-monitor pixel density.
-#   inspect-exe.sh EXE OBJDUMP i386|x86-64
+#   check-exe.sh EXE OBJDUMP i386|x86-64
 set -euo pipefail
 exe=$1 objdump=$2 machine=$3
 
