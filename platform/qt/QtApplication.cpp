@@ -6,14 +6,12 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
-#include <QStringList>
 #include <QStyle>
 #include <QStyleFactory>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 
 namespace platform::qt {
 
@@ -30,9 +28,7 @@ void RegisterFallbackFonts() {
         return;
     }
     for (const char* path : kFallbackFonts) {
-        if (QFile::exists(QString::fromLatin1(path))) {
-            QFontDatabase::addApplicationFont(QString::fromLatin1(path));
-        }
+        QFontDatabase::addApplicationFont(QString::fromLatin1(path)); // -1 when missing
     }
 }
 
