@@ -51,8 +51,9 @@ QtMessageHandler previousHandler = nullptr;
 
 void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
-        std::fputs("poster-calculator: cannot open a window: no usable display "
-                   "(is DISPLAY or WAYLAND_DISPLAY set?)\n",
+        // The user's language, like every other text of the program.
+        std::fputs("poster-calculator: не удалось открыть окно: нет доступного дисплея "
+                   "(заданы ли DISPLAY или WAYLAND_DISPLAY?)\n",
                    stderr);
         std::fflush(stderr);
         std::_Exit(1);
