@@ -110,3 +110,12 @@ expect_price() {
     done
     fail "price box shows '$got', expected '$1'"
 }
+
+# Closes the window as its close box does; the program must end with status 0.
+close_and_expect_clean_exit() {
+    "$1" "$window"
+    local status=0
+    wait "$app_pid" || status=$?
+    app_pid=
+    [[ $status -eq 0 ]] || fail "the program ended with status $status: $(cat "$work/app.err")"
+}

@@ -28,9 +28,5 @@ start_app "$program"
 expect_price 125
 click_material 3
 expect_price 400
-"$close_window" "$window"
-status=0
-wait "$app_pid" || status=$?
-app_pid=
-[[ $status -eq 0 ]] || fail "the program ended with status $status: $(cat "$work/app.err")"
+close_and_expect_clean_exit "$close_window"
 echo "PASS"

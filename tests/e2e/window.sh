@@ -44,9 +44,5 @@ expect_price НЕТ
 click_format 3
 expect_price 200
 
-"$close_window" "$window"
-status=0
-wait "$app_pid" || status=$?
-app_pid=
-[[ $status -eq 0 ]] || fail "the program ended with status $status: $(cat "$work/app.err")"
+close_and_expect_clean_exit "$close_window"
 echo "PASS"
