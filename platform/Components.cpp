@@ -11,12 +11,15 @@ TComponent::TComponent(TComponent* Owner) : owner_(Owner) {
 }
 
 TComponent::~TComponent() {
-    // Newest first, so that a control goes before the container it sits in.
-    while (!components_.empty()) {
-        delete components_.back();
-    }
+    DestroyComponents();
     if (owner_ != nullptr) {
         std::erase(owner_->components_, this);
+    }
+}
+
+void TComponent::DestroyComponents() {
+    while (!components_.empty()) {
+        delete components_.back();
     }
 }
 

@@ -42,6 +42,9 @@ public:
 
 protected:
     void SetLoading(bool loading) { loading_ = loading; }
+    // Frees the owned components now, newest first, so that a control goes
+    // before the container it sits in.
+    void DestroyComponents();
 
 private:
     TComponent* owner_;

@@ -66,9 +66,7 @@ TForm::~TForm() {
         Application->mainForm_ = nullptr;
     }
     // Controls go first, while the window they sit in still exists.
-    while (ComponentCount() > 0) {
-        delete Components(ComponentCount() - 1);
-    }
+    DestroyComponents();
 }
 
 backend::FormPeer& TForm::FormPeer() const {
@@ -151,9 +149,7 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Shutdown() {
-    while (ComponentCount() > 0) {
-        delete Components(ComponentCount() - 1);
-    }
+    DestroyComponents();
     peer_.reset();
 }
 

@@ -12,8 +12,6 @@ namespace platform {
 
 using HWND = void*;
 
-inline constexpr int SW_HIDE = 0;
-inline constexpr int SW_SHOWNORMAL = 1;
 inline constexpr int SW_SHOW = 5;
 
 struct ShellRequest {

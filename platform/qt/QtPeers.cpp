@@ -38,8 +38,10 @@ private:
     TControl& control_;
 };
 
-QString Trimmed(const String& caption) {
-    return ToQString(caption).trimmed();
+// A frame's caption, and its name for screen readers without the padding spaces.
+void SetFrameCaption(QGroupBox* frame, const String& caption) {
+    frame->setTitle(ToQString(caption));
+    frame->setAccessibleName(ToQString(caption).trimmed());
 }
 
 // An item of a radio group. The arrow keys move the choice through the group
@@ -101,8 +103,7 @@ GroupBoxPeer::GroupBoxPeer(TControl& control)
     : OwnedWidgetPeer(new QGroupBox(WidgetOf(*control.Parent()))) {}
 
 void GroupBoxPeer::SetCaption(const String& caption) {
-    Native()->setTitle(ToQString(caption));
-    Native()->setAccessibleName(Trimmed(caption));
+    SetFrameCaption(Native(), caption);
 }
 
 RadioGroupPeer::RadioGroupPeer(TRadioGroup& control)
@@ -119,8 +120,7 @@ RadioGroupPeer::RadioGroupPeer(TRadioGroup& control)
 }
 
 void RadioGroupPeer::SetCaption(const String& caption) {
-    Native()->setTitle(ToQString(caption));
-    Native()->setAccessibleName(Trimmed(caption));
+    SetFrameCaption(Native(), caption);
 }
 
 void RadioGroupPeer::SetBounds(const TRect& bounds) {
@@ -159,9 +159,9 @@ void RadioGroupPeer::SetItemIndex(int index) {
         buttons_->setExclusive(false);
         checked->setChecked(false);
         buttons_->setExclusive(true);
+        FixTabStop(); // a newly checked item moves the stop through idToggled
     }
     updating_ = false;
-    FixTabStop();
 }
 
 // Tab stops once in the group, on its checked item (the first when none is),
