@@ -1,10 +1,15 @@
 #include "Controls.h"
 
+#include "Forms.h"
+#include "Layout.h"
 #include "Peer.h"
+#include "Scaling.h"
 
 #include <algorithm>
 
 namespace platform {
+
+// ---- TControl ----
 
 TControl::TControl(TComponent* Owner, TWinControl* Parent) : TComponent(Owner), parent_(Parent) {
     if (parent_ != nullptr) {
@@ -13,7 +18,7 @@ TControl::TControl(TComponent* Owner, TWinControl* Parent) : TComponent(Owner), 
     }
     font_.OnChange = [this] {
         if (peer_) {
-            peer_->SetFont(font_.Data());
+            FontChanged();
         }
     };
 }
@@ -24,20 +29,43 @@ TControl::~TControl() {
     }
 }
 
-void TControl::AttachPeer(std::unique_ptr<backend::Peer> peer) {
-    peer_ = std::move(peer);
-    peer_->SetFont(font_.Data());
+TForm* TControl::Form() const {
+    const TControl* c = this;
+    while (c->parent_ != nullptr) {
+        c = c->parent_;
+    }
+    return const_cast<TForm*>(dynamic_cast<const TForm*>(c));
 }
 
-void TControl::SetName(String name) {
-    peer_->SetName(name);
-    TComponent::SetName(std::move(name));
+const Scaling& TControl::Scale() const {
+    static const Scaling design;
+    const TForm* form = Form();
+    return form != nullptr ? form->Scale() : design;
+}
+
+void TControl::AttachPeer(std::unique_ptr<backend::ControlPeer> peer) {
+    peer_ = std::move(peer);
+    Rescaled();
+}
+
+void TControl::Rescaled() {
+    FontChanged();
+    CaptionChanged();
+    CursorChanged();
+    BoundsChanged();
 }
 
 void TControl::SetBounds(const TRect& bounds) {
     bounds_ = bounds;
-    peer_->SetBounds(bounds);
     BoundsChanged();
+}
+
+void TControl::BoundsChanged() {
+    peer_->SetBounds(Scale().Rect(bounds_));
+}
+
+void TControl::FontChanged() {
+    peer_->SetFont(Scale().Font(font_.Data()));
 }
 
 void TControl::SetCaption(const String& caption) {
@@ -45,17 +73,23 @@ void TControl::SetCaption(const String& caption) {
         return;
     }
     caption_ = caption;
-    peer_->SetCaption(caption);
+    CaptionChanged();
 }
 
 void TControl::SetCursor(TCursor cursor) {
     cursor_ = cursor;
-    peer_->SetCursor(cursor);
+    CursorChanged();
 }
 
 void TControl::Click() {
     if (OnClick) {
         OnClick(this);
+    }
+}
+
+void TControl::DblClick() {
+    if (OnDblClick) {
+        OnDblClick(this);
     }
 }
 
@@ -71,34 +105,134 @@ void TControl::MouseLeave() {
     }
 }
 
+bool TControl::KeyDown(TKey key, bool shift) {
+    if (key == TKey::Tab) {
+        if (TForm* form = Form()) {
+            return form->SelectNext(this, !shift);
+        }
+    }
+    return false;
+}
+
+void TControl::LoadSettings(const layout::Control& stored) {
+    SetCaption(String(stored.Caption));
+    SetCursor(stored.Cursor);
+    SetBounds(stored.Bounds);
+}
+
+// ---- TWinControl ----
+
 TWinControl::TWinControl(TComponent* Owner, TWinControl* Parent, bool tabStop)
     : TControl(Owner, Parent), tabStop_(tabStop) {}
 
-void TWinControl::SetFocus() {
-    Peer().SetFocus();
+void TWinControl::Rescaled() {
+    TControl::Rescaled();
+    for (TControl* child : controls_) {
+        child->Rescaled();
+    }
 }
 
-bool TWinControl::Focused() const {
-    return Peer().Focused();
+void TWinControl::LoadSettings(const layout::Control& stored) {
+    SetTabOrder(stored.TabOrder);
+    TControl::LoadSettings(stored);
 }
+
+// ---- TLabel ----
 
 TLabel::TLabel(TComponent* Owner, TWinControl* Parent) : TControl(Owner, Parent) {
-    AttachPeer(backend::CreatePeer(layout::ControlKind::Label, *this));
+    AttachPeer(backend::CreatePeer(*this));
 }
 
-TGroupBox::TGroupBox(TComponent* Owner, TWinControl* Parent) : TWinControl(Owner, Parent, false) {
-    AttachPeer(backend::CreatePeer(layout::ControlKind::GroupBox, *this));
+backend::LabelPeer& TLabel::LabelPeer() const {
+    return static_cast<backend::LabelPeer&>(Peer());
 }
+
+bool TLabel::IsLink() const {
+    return static_cast<bool>(OnClick) && Cursor() == crHandPoint;
+}
+
+void TLabel::UpdateLink() {
+    if (IsLink() != link_) {
+        link_ = IsLink();
+        LabelPeer().SetLink(link_);
+    }
+}
+
+void TLabel::SetFocus() {
+    if (IsLink()) {
+        LabelPeer().SetFocus();
+    }
+}
+
+bool TLabel::Focused() const {
+    return IsLink() && LabelPeer().Focused();
+}
+
+bool TLabel::KeyDown(TKey key, bool shift) {
+    if (IsLink() && (key == TKey::Enter || key == TKey::Space)) {
+        Click();
+        return true;
+    }
+    return TControl::KeyDown(key, shift);
+}
+
+void TLabel::CaptionChanged() {
+    LabelPeer().SetCaption(Caption());
+    Fit();
+}
+
+void TLabel::FontChanged() {
+    TControl::FontChanged();
+    Fit();
+}
+
+void TLabel::BoundsChanged() {
+    Fit();
+}
+
+void TLabel::CursorChanged() {
+    LabelPeer().SetCursor(Cursor());
+    UpdateLink();
+}
+
+// The stored width is what the caption takes in the designed font; on this
+// screen, in the font it really has, the label takes what its caption needs,
+// so no desktop font substitution or hinting can cut it off.
+void TLabel::Fit() {
+    const TRect scaled = Scale().Rect(BoundsRect());
+    const TSize extent = LabelPeer().TextExtent(Caption());
+    LabelPeer().SetBounds({scaled.Left, scaled.Top, Caption().empty() ? scaled.Width : extent.Width,
+                           std::max(scaled.Height, extent.Height)});
+}
+
+// ---- TGroupBox ----
+
+TGroupBox::TGroupBox(TComponent* Owner, TWinControl* Parent) : TWinControl(Owner, Parent, false) {
+    AttachPeer(backend::CreatePeer(*this));
+}
+
+void TGroupBox::CaptionChanged() {
+    static_cast<backend::GroupBoxPeer&>(Peer()).SetCaption(Caption());
+}
+
+// ---- TRadioGroup ----
 
 TRadioGroup::TRadioGroup(TComponent* Owner, TWinControl* Parent)
     : TWinControl(Owner, Parent, true) {
-    AttachPeer(backend::CreatePeer(layout::ControlKind::RadioGroup, *this));
+    AttachPeer(backend::CreatePeer(*this));
+}
+
+backend::RadioGroupPeer& TRadioGroup::GroupPeer() const {
+    return static_cast<backend::RadioGroupPeer&>(Peer());
 }
 
 void TRadioGroup::SetItems(std::vector<String> items) {
     items_ = std::move(items);
     itemIndex_ = -1;
-    Peer().SetItems(items_);
+    GroupPeer().SetItems(items_);
+    GroupPeer().SetChecked(-1);
+    GroupPeer().SetTabStop(TabStopItem());
+    Arrange();
 }
 
 void TRadioGroup::SetItemIndex(int index) {
@@ -109,15 +243,116 @@ void TRadioGroup::SetItemIndex(int index) {
         return;
     }
     itemIndex_ = index;
-    Peer().SetItemIndex(index);
+    GroupPeer().SetChecked(index);
+    GroupPeer().SetTabStop(TabStopItem());
     if (Owner() == nullptr || !Owner()->Loading()) {
         Click();
     }
 }
 
+int TRadioGroup::TabStopItem() const {
+    if (items_.empty()) {
+        return -1;
+    }
+    return std::max(itemIndex_, 0);
+}
+
+// Rows of equal height from just below the caption line to just above the
+// frame's bottom line, starting 8 pixels in and reaching the frame's right
+// edge; what the division leaves over is shared above and below.
+std::vector<TRect> TRadioGroup::ItemRects() const {
+    std::vector<TRect> rects;
+    const int count = static_cast<int>(items_.size());
+    if (count == 0) {
+        return rects;
+    }
+    const Scaling& s = Scale();
+    const TRect own = s.Rect(BoundsRect());
+    const int top = GroupPeer().CaptionHeight() + s.Size(1);
+    const int bottom = own.Height - s.Size(2);
+    const int left = s.Size(8);
+    const int right = own.Width - s.Size(2);
+    const int rowHeight = std::max(bottom - top, 0) / count;
+    int y = top + (bottom - top - rowHeight * count) / 2;
+    for (int i = 0; i < count; ++i, y += rowHeight) {
+        rects.push_back({left, y, std::max(right - left, 0), rowHeight});
+    }
+    return rects;
+}
+
+void TRadioGroup::Arrange() {
+    const std::vector<TRect> rects = ItemRects();
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        GroupPeer().SetItemBounds(static_cast<int>(i), rects[i]);
+    }
+}
+
+void TRadioGroup::SetFocus() {
+    if (const int item = TabStopItem(); item >= 0) {
+        GroupPeer().FocusItem(item);
+    }
+}
+
+bool TRadioGroup::Focused() const {
+    return GroupPeer().FocusedItem() >= 0;
+}
+
+// Down and Right to the next item, Up and Left to the one before, round at
+// the ends; the focus goes with the choice.
+bool TRadioGroup::KeyDown(TKey key, bool shift) {
+    const int count = static_cast<int>(items_.size());
+    int step = 0;
+    switch (key) {
+    case TKey::Down:
+    case TKey::Right:
+        step = 1;
+        break;
+    case TKey::Up:
+    case TKey::Left:
+        step = -1;
+        break;
+    default:
+        return TWinControl::KeyDown(key, shift);
+    }
+    if (count == 0) {
+        return false;
+    }
+    const int from = std::max(GroupPeer().FocusedItem(), 0);
+    const int next = (from + step + count) % count;
+    GroupPeer().FocusItem(next);
+    SetItemIndex(next);
+    return true;
+}
+
+void TRadioGroup::LoadSettings(const layout::Control& stored) {
+    SetItems({stored.Items.begin(), stored.Items.end()});
+    SetItemIndex(stored.ItemIndex);
+    TWinControl::LoadSettings(stored);
+}
+
+void TRadioGroup::CaptionChanged() {
+    GroupPeer().SetCaption(Caption());
+}
+
+void TRadioGroup::FontChanged() {
+    TWinControl::FontChanged();
+    Arrange();
+}
+
+void TRadioGroup::BoundsChanged() {
+    TWinControl::BoundsChanged();
+    Arrange();
+}
+
+// ---- TLabeledEdit ----
+
 TLabeledEdit::TLabeledEdit(TComponent* Owner, TWinControl* Parent)
     : TWinControl(Owner, Parent, true), editLabel_(new TLabel(this, Parent)) {
-    AttachPeer(backend::CreatePeer(layout::ControlKind::LabeledEdit, *this));
+    AttachPeer(backend::CreatePeer(*this));
+}
+
+backend::EditPeer& TLabeledEdit::EditPeer() const {
+    return static_cast<backend::EditPeer&>(Peer());
 }
 
 void TLabeledEdit::SetLabelSpacing(int spacing) {
@@ -127,10 +362,32 @@ void TLabeledEdit::SetLabelSpacing(int spacing) {
 
 void TLabeledEdit::SetReadOnly(bool readOnly) {
     readOnly_ = readOnly;
-    Peer().SetReadOnly(readOnly);
+    EditPeer().SetReadOnly(readOnly);
+}
+
+void TLabeledEdit::SetFocus() {
+    EditPeer().SetFocus();
+}
+
+bool TLabeledEdit::Focused() const {
+    return EditPeer().Focused();
+}
+
+void TLabeledEdit::LoadSettings(const layout::Control& stored) {
+    editLabel_->SetName(String(stored.Name) + ".EditLabel");
+    editLabel_->SetCaption(String(stored.EditLabelCaption));
+    editLabel_->SetBounds({0, 0, stored.EditLabelWidth, stored.EditLabelHeight});
+    labelSpacing_ = stored.LabelSpacing;
+    SetReadOnly(stored.ReadOnly);
+    TWinControl::LoadSettings(stored);
+}
+
+void TLabeledEdit::CaptionChanged() {
+    EditPeer().SetText(Caption());
 }
 
 void TLabeledEdit::BoundsChanged() {
+    TWinControl::BoundsChanged();
     const TRect& own = BoundsRect();
     const TRect& label = editLabel_->BoundsRect();
     editLabel_->SetBounds(

@@ -1,7 +1,8 @@
 #pragma once
 
-// The controls a window is built of. Each keeps its settings itself and hands
-// them to a peer: the backend's native widget.
+// The controls a window is built of. Each keeps its settings itself, decides
+// its own behaviour (where its parts stand, what the keys do, when it raises
+// an event) and hands the result to a peer: the backend's native widget.
 
 #include "Components.h"
 #include "Graphics.h"
@@ -12,11 +13,22 @@
 namespace platform {
 
 namespace backend {
-class Peer;
+class ControlPeer;
+class FocusPeer;
+class LabelPeer;
+class GroupBoxPeer;
+class RadioGroupPeer;
+class EditPeer;
+} // namespace backend
+
+namespace layout {
+struct Control;
 }
 
+struct Scaling;
+
 // Position and size in pixels at 96 dots per inch, relative to the parent's
-// client area. The backend scales them for the screen.
+// client area. The control scales them for the screen before a peer sees them.
 struct TRect {
     int Left = 0;
     int Top = 0;
@@ -25,15 +37,26 @@ struct TRect {
     bool operator==(const TRect&) const = default;
 };
 
+struct TSize {
+    int Width = 0;
+    int Height = 0;
+    bool operator==(const TSize&) const = default;
+};
+
+// The keys the controls act on; backends report these and pass the rest to
+// the native widget.
+enum class TKey { Tab, Up, Down, Left, Right, Enter, Space };
+
 class TWinControl;
+class TForm;
 
 class TControl : public TComponent {
 public:
     ~TControl() override;
 
     TWinControl* Parent() const { return parent_; }
-
-    void SetName(String name) override;
+    // The window the control sits in; the form itself for a form.
+    TForm* Form() const;
 
     const TRect& BoundsRect() const { return bounds_; }
     int Left() const { return bounds_.Left; }
@@ -53,21 +76,46 @@ public:
     void SetCursor(TCursor cursor);
 
     TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
 
-    // Raised by the backend on user input.
+    // Raised by the backend on user input. The second press of a double
+    // click is reported as DblClick, not as another Click.
     virtual void Click();
+    void DblClick();
     void MouseEnter();
     void MouseLeave();
+    // A key pressed while the control has the focus; true when it acted on it.
+    virtual bool KeyDown(TKey key, bool shift);
 
-    backend::Peer& Peer() const { return *peer_; }
+    // The keyboard focus. Only some controls can take it.
+    virtual bool CanFocus() const { return false; }
+    virtual void SetFocus() {}
+    virtual bool Focused() const { return false; }
+
+    // Takes the settings the stored layout gives this kind of control.
+    virtual void LoadSettings(const layout::Control& stored);
+    // Called once the whole layout is read and its handlers are bound.
+    virtual void Loaded() {}
+
+    backend::ControlPeer& Peer() const { return *peer_; }
+
+    // Hands the whole state to the peer again, in the form's current scaling.
+    virtual void Rescaled();
 
 protected:
     TControl(TComponent* Owner, TWinControl* Parent);
-    // Each concrete control makes its peer at the end of its constructor.
-    void AttachPeer(std::unique_ptr<backend::Peer> peer);
-    virtual void BoundsChanged() {}
+    // Each concrete control makes its peer at the end of its constructor and
+    // hands it over here; the peer then receives the control's whole state.
+    void AttachPeer(std::unique_ptr<backend::ControlPeer> peer);
+    const Scaling& Scale() const;
+
+    // Applies what changed to the peer.
+    virtual void CaptionChanged() {}
+    virtual void FontChanged();
+    virtual void BoundsChanged();
+    virtual void CursorChanged() {}
 
 private:
     TWinControl* parent_;
@@ -75,7 +123,7 @@ private:
     String caption_;
     TFont font_;
     TCursor cursor_ = crDefault;
-    std::unique_ptr<backend::Peer> peer_;
+    std::unique_ptr<backend::ControlPeer> peer_;
 };
 
 // A control that can hold others and take the keyboard focus.
@@ -86,8 +134,11 @@ public:
     bool TabStop() const { return tabStop_; }
 
     const std::vector<TControl*>& Controls() const { return controls_; }
-    void SetFocus();
-    bool Focused() const;
+
+    bool CanFocus() const override { return tabStop_; }
+    void Rescaled() override;
+
+    void LoadSettings(const layout::Control& stored) override;
 
 protected:
     TWinControl(TComponent* Owner, TWinControl* Parent, bool tabStop);
@@ -99,17 +150,46 @@ private:
     std::vector<TControl*> controls_; // children, in creation order; not owned
 };
 
+// One line of text, sized to fit its caption. A label with a click handler
+// and the hand cursor is a link: keyboard users reach it with Tab and open
+// it with Enter or Space, exactly as a click does.
 class TLabel : public TControl {
 public:
     TLabel(TComponent* Owner, TWinControl* Parent);
+
+    bool IsLink() const;
+    bool CanFocus() const override { return IsLink(); }
+    void SetFocus() override;
+    bool Focused() const override;
+    bool KeyDown(TKey key, bool shift) override;
+    void Loaded() override { UpdateLink(); }
+    // Becomes a link or stops being one as handlers and cursor change.
+    void UpdateLink();
+
+protected:
+    void CaptionChanged() override;
+    void FontChanged() override;
+    void BoundsChanged() override;
+    void CursorChanged() override;
+
+private:
+    backend::LabelPeer& LabelPeer() const;
+    void Fit();
+    bool link_ = false;
 };
 
 class TGroupBox : public TWinControl {
 public:
     TGroupBox(TComponent* Owner, TWinControl* Parent);
+
+protected:
+    void CaptionChanged() override;
 };
 
-// A framed list of mutually exclusive choices, one column, evenly spread.
+// A framed list of mutually exclusive choices, one column, spread evenly
+// over the frame below its caption; each item takes its whole row. The group
+// is one tab stop, on its checked item (the first when none is), and the
+// arrow keys move the choice round the list.
 class TRadioGroup : public TWinControl {
 public:
     TRadioGroup(TComponent* Owner, TWinControl* Parent);
@@ -125,7 +205,25 @@ public:
     // The user picked an item; picking the selected one again does nothing.
     void ItemPicked(int index) { SetItemIndex(index); }
 
+    // The item that holds the group's tab stop and takes the focus.
+    int TabStopItem() const;
+    // Where each item stands inside the group, in the backend's pixels.
+    std::vector<TRect> ItemRects() const;
+
+    void SetFocus() override;
+    bool Focused() const override;
+    bool KeyDown(TKey key, bool shift) override;
+    void LoadSettings(const layout::Control& stored) override;
+
+protected:
+    void CaptionChanged() override;
+    void FontChanged() override;
+    void BoundsChanged() override;
+
 private:
+    backend::RadioGroupPeer& GroupPeer() const;
+    void Arrange();
+
     std::vector<String> items_;
     int itemIndex_ = -1;
 };
@@ -146,10 +244,16 @@ public:
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool readOnly);
 
+    void SetFocus() override;
+    bool Focused() const override;
+    void LoadSettings(const layout::Control& stored) override;
+
 protected:
+    void CaptionChanged() override;
     void BoundsChanged() override;
 
 private:
+    backend::EditPeer& EditPeer() const;
     TLabel* editLabel_;
     int labelSpacing_ = 3;
     bool readOnly_ = false;

@@ -9,16 +9,27 @@ namespace platform {
 
 namespace {
 
-TControl* CreateControl(const layout::Control& stored, TForm& form, TWinControl* parent) {
-    switch (stored.Kind) {
-    case layout::ControlKind::RadioGroup:
-        return new TRadioGroup(&form, parent);
-    case layout::ControlKind::LabeledEdit:
-        return new TLabeledEdit(&form, parent);
-    case layout::ControlKind::GroupBox:
-        return new TGroupBox(&form, parent);
-    case layout::ControlKind::Label:
-        return new TLabel(&form, parent);
+// How each kind of stored control is made. A new kind of control adds its
+// line here and its own LoadSettings; nothing else in the loader changes.
+template <typename T> TControl* Make(TForm& form, TWinControl* parent) {
+    return new T(&form, parent);
+}
+
+TControl* CreateControl(layout::ControlKind kind, TForm& form, TWinControl* parent) {
+    using Maker = TControl* (*)(TForm&, TWinControl*);
+    static constexpr struct {
+        layout::ControlKind Kind;
+        Maker Make;
+    } makers[] = {
+        {layout::ControlKind::RadioGroup, Make<TRadioGroup>},
+        {layout::ControlKind::LabeledEdit, Make<TLabeledEdit>},
+        {layout::ControlKind::GroupBox, Make<TGroupBox>},
+        {layout::ControlKind::Label, Make<TLabel>},
+    };
+    for (const auto& m : makers) {
+        if (m.Kind == kind) {
+            return m.Make(form, parent);
+        }
     }
     return nullptr;
 }
@@ -32,33 +43,46 @@ TNotifyEvent Bind(TForm& form, const layout::Published& published, std::string_v
     return [&form, invoke](TObject* sender) { invoke(form, sender); };
 }
 
-void ApplySettings(TControl& control, const layout::Control& stored) {
-    control.SetCaption(String(stored.Caption));
-    if (stored.Cursor != crDefault) {
-        control.SetCursor(stored.Cursor);
+void CollectTabStops(const TWinControl& container, std::vector<TControl*>& stops) {
+    std::vector<TWinControl*> windowed;
+    for (TControl* c : container.Controls()) {
+        if (auto* w = dynamic_cast<TWinControl*>(c)) {
+            windowed.push_back(w);
+        }
     }
-    if (auto* group = dynamic_cast<TRadioGroup*>(&control)) {
-        group->SetItems({stored.Items.begin(), stored.Items.end()});
-        group->SetItemIndex(stored.ItemIndex);
+    std::stable_sort(windowed.begin(), windowed.end(),
+                     [](TWinControl* a, TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
+    for (TWinControl* w : windowed) {
+        if (w->CanFocus()) {
+            stops.push_back(w);
+        }
+        CollectTabStops(*w, stops);
     }
-    if (auto* edit = dynamic_cast<TLabeledEdit*>(&control)) {
-        TLabel& label = edit->EditLabel();
-        label.SetName(String(stored.Name) + ".EditLabel");
-        label.SetCaption(String(stored.EditLabelCaption));
-        label.SetBounds({0, 0, stored.EditLabelWidth, stored.EditLabelHeight});
-        edit->SetLabelSpacing(stored.LabelSpacing);
-        edit->SetReadOnly(stored.ReadOnly);
+    // Links have no tab order of their own: they follow in creation order.
+    for (TControl* c : container.Controls()) {
+        if (dynamic_cast<TWinControl*>(c) == nullptr && c->CanFocus()) {
+            stops.push_back(c);
+        }
     }
-    if (auto* windowed = dynamic_cast<TWinControl*>(&control)) {
-        windowed->SetTabOrder(stored.TabOrder);
+}
+
+void NotifyLoaded(const TWinControl& container) {
+    for (TControl* c : container.Controls()) {
+        c->Loaded();
+        if (auto* w = dynamic_cast<TWinControl*>(c)) {
+            NotifyLoaded(*w);
+        }
     }
-    control.SetBounds(stored.Bounds);
 }
 
 } // namespace
 
+void* backend::ParentHandle(const TControl& control) {
+    return control.Parent() != nullptr ? control.Parent()->Peer().Handle() : nullptr;
+}
+
 TForm::TForm(TComponent* Owner) : TWinControl(Owner, nullptr, false) {
-    AttachPeer(backend::CreateFormPeer(*this));
+    AttachPeer(backend::CreatePeer(*this));
 }
 
 TForm::~TForm() {
@@ -73,26 +97,54 @@ backend::FormPeer& TForm::FormPeer() const {
     return static_cast<backend::FormPeer&>(Peer());
 }
 
+void TForm::CaptionChanged() {
+    FormPeer().SetCaption(Caption());
+}
+
+void TForm::BoundsChanged() {
+    const TRect& b = BoundsRect();
+    FormPeer().SetBounds({b.Left, b.Top, scaling_.Size(b.Width), scaling_.Size(b.Height)});
+}
+
+// The form's font decides the scaling of everything in it.
+void TForm::FontChanged() {
+    DensityChanged();
+}
+
+void TForm::DensityChanged() {
+    Scaling scaling;
+    scaling.Dpi = FormPeer().Dpi();
+    scaling.TextHeight = FormPeer().TextHeight(scaling.Font(Font().Data()));
+    const bool changed = scaling != scaling_;
+    scaling_ = scaling;
+    FormPeer().SetFont(scaling_.Font(Font().Data()));
+    if (changed) {
+        BoundsChanged();
+        for (TControl* child : Controls()) {
+            child->Rescaled();
+        }
+    }
+}
+
 void TForm::LoadLayout(const layout::Form& stored, const layout::Published& published) {
     SetLoading(true);
     SetName(String(stored.Name));
-    Font().Assign(stored.Font);
     borderStyle_ = stored.BorderStyle;
     borderIcons_ = stored.BorderIcons;
     position_ = stored.Position;
     color_ = stored.Color;
     FormPeer().SetStyle(borderStyle_, borderIcons_, color_);
+    Font().Assign(stored.Font);
     SetCaption(String(stored.Caption));
     SetBounds({0, 0, stored.ClientWidth, stored.ClientHeight});
 
-    std::vector<TWinControl*> tabOrder;
     for (const layout::Control& c : stored.Controls) {
         auto* parent = stored.Name == c.Parent || c.Parent.empty()
                            ? this
                            : dynamic_cast<TWinControl*>(FindComponent(c.Parent));
-        TControl* control = CreateControl(c, *this, parent != nullptr ? parent : this);
+        TControl* control = CreateControl(c.Kind, *this, parent != nullptr ? parent : this);
         control->SetName(String(c.Name));
-        ApplySettings(*control, c);
+        control->LoadSettings(c);
         if (!c.OnClick.empty()) {
             control->OnClick = Bind(*this, published, c.OnClick);
         }
@@ -106,18 +158,53 @@ void TForm::LoadLayout(const layout::Form& stored, const layout::Published& publ
             field != nullptr && field->Kind == c.Kind) {
             field->Bind(*this, control);
         }
-        if (auto* windowed = dynamic_cast<TWinControl*>(control);
-            windowed != nullptr && windowed->TabStop()) {
-            tabOrder.push_back(windowed);
-        }
     }
-    std::stable_sort(tabOrder.begin(), tabOrder.end(),
-                     [](TWinControl* a, TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
-    FormPeer().SetTabOrder(tabOrder);
     if (!stored.OnCreate.empty()) {
         OnCreate = Bind(*this, published, stored.OnCreate);
     }
+    NotifyLoaded(*this);
+    UpdateTabOrder();
     SetLoading(false);
+}
+
+std::vector<TControl*> TForm::TabStops() const {
+    std::vector<TControl*> stops;
+    CollectTabStops(*this, stops);
+    return stops;
+}
+
+void TForm::UpdateTabOrder() {
+    std::vector<backend::FocusPeer*> order;
+    for (TControl* c : TabStops()) {
+        order.push_back(static_cast<backend::FocusPeer*>(&c->Peer()));
+    }
+    FormPeer().SetTabOrder(order);
+}
+
+TControl* TForm::ActiveControl() const {
+    for (TControl* c : TabStops()) {
+        if (c->Focused()) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+bool TForm::SelectNext(const TControl* from, bool forward) {
+    const std::vector<TControl*> stops = TabStops();
+    if (stops.empty()) {
+        return false;
+    }
+    const auto count = static_cast<std::ptrdiff_t>(stops.size());
+    const auto at = std::find(stops.begin(), stops.end(), from);
+    std::ptrdiff_t next = 0;
+    if (at == stops.end()) {
+        next = forward ? 0 : count - 1;
+    } else {
+        next = ((at - stops.begin()) + (forward ? 1 : -1) + count) % count;
+    }
+    stops[static_cast<std::size_t>(next)]->SetFocus();
+    return true;
 }
 
 void TForm::DoCreate() {
@@ -126,8 +213,16 @@ void TForm::DoCreate() {
     }
 }
 
+// Centred where the layout asks, the first time only; the first tab stop
+// then takes the focus, as in a dialog.
 void TForm::Show() {
-    FormPeer().Show(position_);
+    FormPeer().Show(shown_ ? poDesigned : position_);
+    if (!shown_) {
+        shown_ = true;
+        if (const std::vector<TControl*> stops = TabStops(); !stops.empty()) {
+            stops.front()->SetFocus();
+        }
+    }
 }
 
 void TForm::Close() {
@@ -159,10 +254,17 @@ void TApplication::Initialize() {
     }
     peer_->Initialize();
     // The application object is a static made before the toolkit's globals
-    // and so destroyed after them, too late to free windows. Run frees them
-    // when the message loop ends; a program that never runs the loop frees
-    // them here at exit, before the globals made so far go.
-    static const bool shutdownAtExit = std::atexit([] { Application->Shutdown(); }) == 0;
+    // and so destroyed after them, too late to free windows. The end of the
+    // message loop frees them; a program that never runs the loop frees them
+    // here at exit, before the globals made so far go. A toolkit that ends
+    // the process from inside its loop (its display connection lost) is left
+    // alone: its windows are in no state to be freed, and the process is
+    // ending anyway.
+    static const bool shutdownAtExit = std::atexit([] {
+        if (!Application->running_) {
+            Application->Shutdown();
+        }
+    }) == 0;
     (void)shutdownAtExit;
 }
 
@@ -180,8 +282,11 @@ void TApplication::Run() {
     if (mainForm_ != nullptr) {
         mainForm_->Show();
     }
-    peer_->Run();
-    Shutdown();
+    running_ = true;
+    peer_->Run([this] {
+        running_ = false;
+        Shutdown();
+    });
 }
 
 void TApplication::ProcessMessages() {

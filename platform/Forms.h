@@ -5,7 +5,9 @@
 #include "Controls.h"
 #include "FormTypes.h"
 #include "Layout.h"
+#include "Scaling.h"
 
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -36,6 +38,21 @@ public:
     // Called once the form and every control of it exist.
     void DoCreate();
 
+    // The focusable controls in keyboard order: the windowed ones by their
+    // tab order, a container's children after it, links in label order.
+    std::vector<TControl*> TabStops() const;
+    // Moves the focus from `from` to the next (or previous) tab stop, round
+    // at the ends. True when there was one to move to.
+    bool SelectNext(const TControl* from, bool forward);
+    // The control that has the keyboard focus, or none.
+    TControl* ActiveControl() const;
+
+    // The density rule in force for this window's screen.
+    const Scaling& Scale() const { return scaling_; }
+    // Reported by the backend when the window moved to a screen of another
+    // density (or the screen's density changed).
+    void DensityChanged();
+
 protected:
     explicit TForm(TComponent* Owner);
 
@@ -43,9 +60,16 @@ protected:
     // and handlers by name, and applies the form's own settings.
     void LoadLayout(const layout::Form& stored, const layout::Published& published);
 
+    void CaptionChanged() override;
+    void BoundsChanged() override;
+    void FontChanged() override;
+
 private:
     backend::FormPeer& FormPeer() const;
+    void UpdateTabOrder();
 
+    Scaling scaling_;
+    bool shown_ = false;
     TBorderStyle borderStyle_ = bsSizeable;
     TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
     TPosition position_ = poDesigned;
@@ -67,8 +91,9 @@ public:
         FormCreated(reference);
     }
 
-    // Shows the main form and runs the message loop until it is closed, then
-    // frees the forms and disconnects from the desktop.
+    // Shows the main form and runs the message loop. When the backend reports
+    // that the loop has ended (at once for a blocking loop; later, or never,
+    // for a browser's), frees the forms and disconnects from the desktop.
     void Run();
     // Handles what is waiting in the message queue, then returns.
     void ProcessMessages();
@@ -82,6 +107,7 @@ private:
     void Shutdown();
 
     TForm* mainForm_ = nullptr;
+    bool running_ = false;
     std::unique_ptr<backend::ApplicationPeer> peer_;
 };
 

@@ -1,68 +1,136 @@
 #pragma once
 
-// The seam between the controls and a backend: each control drives one peer,
-// the backend's native widget, and the backend reports user input back
-// through the control's public input methods (Click, MouseEnter, ItemPicked…).
+// The seam between the controls and a backend. Each kind of control drives
+// one kind of peer, the backend's native widget, which has exactly the
+// operations that control needs and nothing more: a backend that leaves one
+// out does not build. The portable layer decides everything a control does
+// (where radio items stand, which item holds the tab stop, what the keys do,
+// how the window follows the screen's density); a peer only creates the
+// native widget, applies what it is told, and reports the user's input back
+// through the controls' public input methods (Click, MouseEnter, ItemPicked,
+// KeyDown…) and its measurements through its own query methods.
+//
+// Every rectangle and font a peer is given is already in the backend's own
+// pixels: the portable layer has applied the density rule (Scaling.h).
 // Only the platform layer and its backends include this header.
 
 #include "Controls.h"
 #include "FormTypes.h"
-#include "Layout.h"
+#include "Forms.h"
 #include "Shell.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace platform::backend {
 
-class Peer {
+// What every control's native widget is told.
+class ControlPeer {
 public:
-    virtual ~Peer() = default;
-    // The native window or widget: a QWidget*, an HWND…
+    virtual ~ControlPeer() = default;
+    // The native window or widget (a QWidget*, an HWND, a DOM element id…),
+    // for the peers of the control's children.
     virtual void* Handle() const = 0;
-    virtual void SetName(const String&) {}
     virtual void SetBounds(const TRect& bounds) = 0;
-    // Window title, frame caption, label text, or the text of an edit box.
-    virtual void SetCaption(const String& caption) = 0;
     virtual void SetFont(const TFontData& font) = 0;
-    virtual void SetCursor(TCursor) {}
-    virtual void SetItems(const std::vector<String>&) {}
-    // Selects without telling the control back.
-    virtual void SetItemIndex(int) {}
-    virtual void SetReadOnly(bool) {}
-    virtual void SetFocus() {}
-    virtual bool Focused() const { return false; }
 };
 
-class FormPeer : public Peer {
+// A native widget that can hold the keyboard focus.
+class FocusPeer : public ControlPeer {
 public:
+    virtual void SetFocus() = 0;
+    virtual bool Focused() const = 0;
+};
+
+// One line of text. A label that acts as a link is a tab stop, draws a focus
+// rectangle while it has the focus, and is announced as a link; Enter and
+// Space reach the control through KeyDown.
+class LabelPeer : public FocusPeer {
+public:
+    virtual void SetCaption(const String& caption) = 0;
+    virtual void SetCursor(TCursor cursor) = 0;
+    virtual void SetLink(bool link) = 0;
+    // The size `text` takes in the label's current font.
+    virtual TSize TextExtent(const String& text) const = 0;
+};
+
+// A captioned frame that holds other controls.
+class GroupBoxPeer : public ControlPeer {
+public:
+    virtual void SetCaption(const String& caption) = 0;
+};
+
+// A captioned frame of radio items. The control says where each item stands,
+// which one is checked and which one holds the group's tab stop.
+class RadioGroupPeer : public ControlPeer {
+public:
+    virtual void SetCaption(const String& caption) = 0;
+    virtual void SetItems(const std::vector<String>& items) = 0;
+    virtual void SetItemBounds(int index, const TRect& bounds) = 0;
+    // Checks that item (-1: none) without reporting it back.
+    virtual void SetChecked(int index) = 0;
+    virtual void SetTabStop(int index) = 0;
+    virtual void FocusItem(int index) = 0;
+    // The item with the keyboard focus, or -1.
+    virtual int FocusedItem() const = 0;
+    // The height of the caption line in the frame's current font.
+    virtual int CaptionHeight() const = 0;
+};
+
+// A single-line edit box.
+class EditPeer : public FocusPeer {
+public:
+    virtual void SetText(const String& text) = 0;
+    virtual void SetReadOnly(bool readOnly) = 0;
+};
+
+// A top-level window. Its bounds are those of its client area.
+class FormPeer : public FocusPeer {
+public:
+    virtual void SetCaption(const String& caption) = 0;
     virtual void SetStyle(TBorderStyle style, TBorderIcons icons, TColor color) = 0;
-    // Puts the windowed controls into this keyboard order.
-    virtual void SetTabOrder(const std::vector<TWinControl*>& order) = 0;
+    // The keyboard order of the focusable controls, for backends whose
+    // native focus handling needs to know it (a dialog manager, a screen
+    // reader's reading order).
+    virtual void SetTabOrder(const std::vector<FocusPeer*>& order) = 0;
+    // Centres the window, frame included, as the position asks; poDesigned
+    // leaves it where it is.
     virtual void Show(TPosition position) = 0;
     virtual void Close() = 0;
     virtual TWindowState WindowState() const = 0;
     virtual void SetWindowState(TWindowState state) = 0;
+    // The density of the screen the window is on, in dots per inch of the
+    // backend's own pixels: 96 where the toolkit already scales (device
+    // independent pixels, CSS pixels).
+    virtual int Dpi() const = 0;
+    // The height of a line of text in this font, in the backend's pixels.
+    virtual int TextHeight(const TFontData& font) const = 0;
 };
 
 class ApplicationPeer {
 public:
     virtual ~ApplicationPeer() = default;
     virtual void Initialize() = 0;
-    virtual void Run() = 0;
+    // Runs the message loop. A backend whose loop blocks calls `ended` when
+    // it returns; one whose loop cannot block (a browser's) returns at once
+    // and calls `ended` if and when its main window goes away.
+    virtual void Run(std::function<void()> ended) = 0;
     virtual void ProcessMessages() = 0;
 };
 
 // Each backend provides these.
 std::unique_ptr<ApplicationPeer> CreateApplicationPeer();
-std::unique_ptr<FormPeer> CreateFormPeer(TForm& form);
-std::unique_ptr<Peer> CreatePeer(layout::ControlKind kind, TControl& control);
+std::unique_ptr<FormPeer> CreatePeer(TForm& form);
+std::unique_ptr<LabelPeer> CreatePeer(TLabel& label);
+std::unique_ptr<GroupBoxPeer> CreatePeer(TGroupBox& box);
+std::unique_ptr<RadioGroupPeer> CreatePeer(TRadioGroup& group);
+std::unique_ptr<EditPeer> CreatePeer(TLabeledEdit& edit);
 // The desktop's own way of opening a document or address.
 std::intptr_t DesktopOpen(const ShellRequest& request);
 
-// The peer of the control's parent, for a backend that builds the child inside it.
-inline Peer* ParentPeer(const TControl& control) {
-    return control.Parent() != nullptr ? &control.Parent()->Peer() : nullptr;
-}
+// The native handle of the control's parent, for a backend that builds the
+// child inside it.
+void* ParentHandle(const TControl& control);
 
 } // namespace platform::backend

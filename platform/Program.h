@@ -1,0 +1,30 @@
+#pragma once
+
+// What a backend needs to know of the program it runs: facts that belong to
+// the product, not to any toolkit. The program defines Program() (in ui/);
+// the backends only read it.
+
+#include <span>
+#include <string_view>
+
+namespace platform {
+
+struct ProgramFacts {
+    // The executable's name, which starts every message the program prints.
+    std::string_view Name;
+    // The name of its desktop entry and icon on a free desktop.
+    std::string_view DesktopId;
+    // Start-up failures, in the user's language. The first is followed by
+    // one of the reasons after a colon; a reason with "%s" takes what the
+    // toolkit names (a plugin, a system error).
+    std::string_view CannotOpenWindow;
+    std::string_view NoDisplay;
+    std::string_view NoPlatformPlugin;
+    std::string_view ToolkitFailure;
+    // Font files to use when the desktop lacks the window's font.
+    std::span<const std::string_view> FallbackFontFiles;
+};
+
+const ProgramFacts& Program();
+
+} // namespace platform
