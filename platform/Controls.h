@@ -111,6 +111,9 @@ protected:
     // Each concrete control makes its peer at the end of its constructor and
     // hands it over here; the peer then receives the control's whole state.
     void AttachPeer(std::unique_ptr<backend::ControlPeer> peer);
+    // Hands a new peer everything, beyond what Rescaled hands over, that this
+    // kind of control has.
+    virtual void PushState() {}
     const Scaling& Scale() const;
 
     // Applies what changed to the peer.
@@ -169,6 +172,7 @@ public:
     void UpdateLink();
 
 protected:
+    void PushState() override;
     void CaptionChanged() override;
     void FontChanged() override;
     void BoundsChanged() override;
@@ -218,6 +222,7 @@ public:
     void LoadSettings(const layout::Control& stored) override;
 
 protected:
+    void PushState() override;
     void CaptionChanged() override;
     void FontChanged() override;
     void BoundsChanged() override;
@@ -251,6 +256,7 @@ public:
     void LoadSettings(const layout::Control& stored) override;
 
 protected:
+    void PushState() override;
     void CaptionChanged() override;
     void BoundsChanged() override;
 
