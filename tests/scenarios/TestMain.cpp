@@ -1,4 +1,4 @@
-// The scenario tests run on one application object, connected once, and end
+// The window tests run on one application object, connected once, and end
 // as the program does, through the message loop.
 
 #include "Driver.h"
