@@ -3,6 +3,7 @@
 #include "Peer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace platform {
@@ -257,13 +258,17 @@ void TApplication::Initialize() {
     // and so destroyed after them, too late to free windows. The end of the
     // message loop frees them; a program that never runs the loop frees them
     // here at exit, before the globals made so far go. A toolkit that ends
-    // the process from inside its loop (its display connection lost) is left
-    // alone: its windows are in no state to be freed, and the process is
-    // ending anyway.
+    // the process from inside its loop (its display connection lost) leaves
+    // its windows, and itself, in no state to be freed, nor to be destroyed
+    // by the exit handlers still to come, this object's among them: the
+    // process ends here, at once, with the failure status.
     static const bool shutdownAtExit = std::atexit([] {
-                                           if (!Application->running_) {
-                                               Application->Shutdown();
+                                           if (Application->running_) {
+                                               Application->peer_->LoopAbandoned();
+                                               std::fflush(nullptr);
+                                               std::_Exit(EXIT_FAILURE);
                                            }
+                                           Application->Shutdown();
                                        }) == 0;
     (void)shutdownAtExit;
 }

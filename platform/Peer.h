@@ -117,6 +117,10 @@ public:
     // and calls `ended` if and when its main window goes away.
     virtual void Run(std::function<void()> ended) = 0;
     virtual void ProcessMessages() = 0;
+    // The toolkit is ending the process from inside its loop (its display
+    // connection lost). The backend says why, in the program's words, if the
+    // toolkit has not; the process then ends at once with status 1.
+    virtual void LoopAbandoned() {}
 };
 
 // Each backend provides these.

@@ -22,6 +22,11 @@ struct ProgramFacts {
     std::string_view NoPlatformPlugin = {};
     std::string_view CannotConnect = {};
     std::string_view ToolkitFailure = {};
+    // The display went away while the window was open; "%s" takes its name.
+    std::string_view DisplayLost = {};
+    // The context menu of a read-only edit box.
+    std::string_view CopyCommand = {};
+    std::string_view SelectAllCommand = {};
     // Font files to use when the desktop lacks the window's font.
     std::span<const std::string_view> FallbackFontFiles = {};
 };

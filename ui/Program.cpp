@@ -20,6 +20,9 @@ constexpr platform::ProgramFacts kFacts{
                         "qt6-wayland или выберите другой модуль в QT_QPA_PLATFORM)",
     .CannotConnect = "не удалось подключиться к дисплею «%s»",
     .ToolkitFailure = "%s",
+    .DisplayLost = "потеряно соединение с дисплеем «%s», окно закрыто",
+    .CopyCommand = "Копировать",
+    .SelectAllCommand = "Выделить все",
     .FallbackFontFiles = kFallbackFonts,
 };
 

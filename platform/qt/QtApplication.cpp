@@ -5,6 +5,7 @@
 #include "Peer.h"
 #include "Program.h"
 #include "QtConvert.h"
+#include "QtSession.h"
 
 #include <QApplication>
 #include <QFile>
@@ -99,19 +100,31 @@ private:
 
 HeldOutput heldOutput;
 
-// Prints "name: cannot open the window: reason" and ends with status 1.
-[[noreturn]] void StartFailed(std::string_view reason, const std::string& detail = {}) {
-    heldOutput.Stop(false);
-    const ProgramFacts& facts = Program();
-    std::string text(reason);
+// Prints "name: message" on standard error; a message with "%s" takes `detail`.
+void Say(std::string_view message, const std::string& detail = {}) {
+    std::string text(message);
     if (const auto at = text.find("%s"); at != std::string::npos) {
         text.replace(at, 2, detail);
     }
-    std::fprintf(stderr, "%.*s: %.*s: %s\n", static_cast<int>(facts.Name.size()), facts.Name.data(),
-                 static_cast<int>(facts.CannotOpenWindow.size()), facts.CannotOpenWindow.data(),
-                 text.c_str());
+    const std::string_view name = Program().Name;
+    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(name.size()), name.data(), text.c_str());
     std::fflush(stderr);
+}
+
+// Prints "name: cannot open the window: reason" and ends with status 1.
+[[noreturn]] void StartFailed(std::string_view reason, const std::string& detail = {}) {
+    heldOutput.Stop(false);
+    Say(std::string(Program().CannotOpenWindow) + ": " + std::string(reason), detail);
     std::_Exit(1);
+}
+
+// The display the program is connected to, or would have been.
+QString DisplayName() {
+    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
+                         (QGuiApplication::platformName().isEmpty() &&
+                          !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
+    return wayland ? qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"))
+                   : qEnvironmentVariable("DISPLAY");
 }
 
 std::vector<std::pair<QtMsgType, QString>> heldMessages;
@@ -151,10 +164,7 @@ bool OutOfFileDescriptors() {
         }
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        const QString display = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-                                    ? qEnvironmentVariable("DISPLAY")
-                                    : qEnvironmentVariable("WAYLAND_DISPLAY");
-        StartFailed(facts.CannotConnect, display.toStdString());
+        StartFailed(facts.CannotConnect, DisplayName().toStdString());
     }
     // The toolkit's own words for anything else: the first thing it says
     // failed (a framebuffer it could not open…), else its last complaint.
@@ -177,16 +187,36 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
     heldMessages.emplace_back(type, text);
 }
 
+// While the loop runs, Qt's X11 and Wayland plugins end the process with
+// exit(1) when the display connection breaks (the server ended, or the
+// client was killed off it), after a warning in English. The warning is kept
+// back: the user gets the program's own line instead (LoopAbandoned).
+QtMessageHandler messagesBeforeLoop = nullptr;
+bool displayLost = false;
+
+void LoopMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg && text.contains(QLatin1String("connection broke"))) {
+        displayLost = true;
+    } else if (messagesBeforeLoop != nullptr) {
+        messagesBeforeLoop(type, context, text);
+    }
+}
+
 class ApplicationPeer final : public backend::ApplicationPeer {
 public:
     void Initialize() override {
         if (QCoreApplication::instance() == nullptr) {
+            PrepareSession();
             const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
             heldOutput.Start();
             // Only the program's name: Qt takes no options from the command line.
             name_ = std::string(Program().Name);
             argv_[0] = name_.data();
-            app_ = std::make_unique<QApplication>(argc_, argv_);
+            {
+                const StartupRuntimeFolder runtimeFolder;
+                app_ = std::make_unique<QApplication>(argc_, argv_);
+            }
+            UseUtf8Codeset();
             // A platform that started without any screen has nowhere to show
             // the window.
             if (QGuiApplication::primaryScreen() == nullptr) {
@@ -219,9 +249,17 @@ public:
 
     void Run(std::function<void()> ended) override {
         if (QCoreApplication::instance() != nullptr) {
+            messagesBeforeLoop = qInstallMessageHandler(LoopMessageHandler);
             QApplication::exec();
+            qInstallMessageHandler(messagesBeforeLoop);
         }
         ended();
+    }
+
+    void LoopAbandoned() override {
+        if (displayLost) {
+            Say(Program().DisplayLost, DisplayName().toStdString());
+        }
     }
 
     void ProcessMessages() override { QCoreApplication::processEvents(); }

@@ -1,12 +1,14 @@
 // The form: a top-level Qt window whose client area holds the controls.
 
 #include "QtPeers.h"
+#include "QtX11.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QRawFont>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <cmath>
 
@@ -39,13 +41,46 @@ class FormWindow final : public QWidget {
 public:
     explicit FormWindow(TForm& form) : form_(form) {}
 
+    // Centres the window, frame included, in `area`. Before the window is
+    // mapped its frame is not known: the client area alone is centred, and
+    // a window manager then puts its frame round it, the title bar above,
+    // so the whole sat half a title bar high. By its first exposure the
+    // window manager has framed the window, and it is centred once more with
+    // its frame; never later, when it may be the user who moved it.
+    void Centre(const QRect& area) {
+        area_ = area;
+        Place();
+        windowHandle()->installEventFilter(this);
+    }
+
 protected:
     bool focusNextPrevChild(bool next) override {
         return form_.SelectNext(form_.ActiveControl(), next);
     }
 
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && watched == windowHandle() &&
+            windowHandle()->isExposed()) {
+            watched->removeEventFilter(this);
+            if (!windowHandle()->frameMargins().isNull()) {
+                Place();
+            }
+        }
+        return false;
+    }
+
 private:
+    // The client area's place is set, from the frame Qt has just been told
+    // of: the widget's own idea of its frame may not have caught up yet.
+    void Place() {
+        const QMargins frame = windowHandle()->frameMargins();
+        QRect whole(QPoint(), size().grownBy(frame));
+        whole.moveCenter(area_.center());
+        setGeometry(QRect(whole.topLeft() + QPoint(frame.left(), frame.top()), size()));
+    }
+
     TForm& form_;
+    QRect area_;
 };
 
 class FormPeer final : public backend::FormPeer {
@@ -81,6 +116,8 @@ public:
             flags |= Qt::WindowMaximizeButtonHint;
         }
         window_->setWindowFlags(flags);
+        style_ = style;
+        icons_ = icons;
         QPalette palette = window_->palette();
         palette.setColor(QPalette::Window, ToQColor(color, palette));
         window_->setPalette(palette);
@@ -95,16 +132,13 @@ public:
     }
 
     void Show(TPosition position) override {
+        // The native window exists from here on; Qt has written its hints.
+        (void)window_->winId();
+        SetWindowFunctions(window_, style_, icons_);
         if (position != poDesigned) {
             if (QScreen* screen = QGuiApplication::primaryScreen()) {
-                const QRect area = position == poDesktopCenter ? screen->availableVirtualGeometry()
-                                                               : screen->availableGeometry();
-                // The whole window with its frame is centred, and move() places
-                // the frame: its size is known once the native window exists.
-                (void)window_->winId();
-                QRect frame(QPoint(), window_->frameGeometry().size());
-                frame.moveCenter(area.center());
-                window_->move(frame.topLeft());
+                window_->Centre(position == poDesktopCenter ? screen->availableVirtualGeometry()
+                                                            : screen->availableGeometry());
             }
         }
         window_->show();
@@ -146,8 +180,10 @@ public:
     int TextHeight(const TFontData& font) const override { return LineHeight(ToQFont(font)); }
 
 private:
-    QWidget* window_;
+    FormWindow* window_;
     bool fixedSize_ = false;
+    TBorderStyle style_ = bsSizeable;
+    TBorderIcons icons_{biSystemMenu, biMinimize, biMaximize};
 };
 
 } // namespace
