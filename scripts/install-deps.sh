@@ -6,8 +6,8 @@
 #   install-deps.sh test     all of that, plus what the test suite needs
 set -euo pipefail
 
-run_pkgs=(cmake g++ make pkg-config qt6-base-dev fonts-wine xdg-utils)
-test_pkgs=(googletest libgtest-dev xvfb xauth xfonts-base xdotool xclip x11-utils imagemagick libx11-dev
+run_pkgs=(cmake g++ make pkg-config qt6-base-dev libxcb1-dev fonts-wine xdg-utils)
+test_pkgs=(googletest libgtest-dev xvfb xauth xfonts-base xdotool xclip x11-utils imagemagick libx11-dev openbox
     clang libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file zip)
 windows_pkgs=(cmake make g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 zip)
