@@ -3,12 +3,25 @@
 // assistive technology is told. The behaviour every backend shares is in
 // the scenarios (scenarios/Scenarios.cpp).
 
+#include "LinkPanel.h"
+#include "Shell.h"
 #include "WindowTest.h"
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFontInfo>
 #include <QGuiApplication>
+#include <QImage>
+#include <QMenu>
+#include <QPalette>
 #include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
 
 using namespace platform;
 
@@ -82,8 +95,9 @@ TEST_F(CalculatorWindow, EveryControlHasARoleAndAName) {
     }
     for (const char* label : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6"}) {
         QLabel* l = Find<QLabel>(label);
-        expected.push_back({l, QAccessible::StaticText, l->text()});
+        expected.push_back({l, QAccessible::Link, l->text()});
     }
+    expected.push_back({Find("LabeledEdit1.EditLabel"), QAccessible::StaticText, "Цена"});
     for (const Announced& a : expected) {
         SCOPED_TRACE(a.name.toStdString());
         QAccessibleInterface* ai = QAccessible::queryAccessibleInterface(a.widget);
@@ -97,6 +111,162 @@ TEST_F(CalculatorWindow, EveryControlHasARoleAndAName) {
     EXPECT_TRUE(price->state().readOnly);
     QAccessibleInterface* paper = QAccessible::queryAccessibleInterface(Buttons("RadioGroup1")[0]);
     EXPECT_TRUE(paper->state().checked);
+}
+
+// A screen reader's user opens a link with its press action, exactly as a
+// click does: its own address, once.
+TEST_F(CalculatorWindow, EachLinkOpensItsAddressByItsPressAction) {
+    std::vector<ShellRequest> opened;
+    const ShellOpener desktop = SetShellOpener([&opened](const ShellRequest& r) -> std::intptr_t {
+        opened.push_back(r);
+        return 33;
+    });
+    for (std::size_t row = 0; row < LinkTable.size(); ++row) {
+        SCOPED_TRACE(row);
+        QAccessibleInterface* link =
+            QAccessible::queryAccessibleInterface(Find(std::string(LinkTable[row].Label).c_str()));
+        ASSERT_NE(link, nullptr);
+        EXPECT_TRUE(link->state().focusable);
+        EXPECT_TRUE(link->state().linked);
+        QAccessibleActionInterface* actions = link->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        opened.clear();
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0].File, LinkAddress(row));
+    }
+    SetShellOpener(desktop);
+}
+
+// The price box's context menu: in the program's words and the window's
+// font, copying and selecting all, each only where it applies, and nothing
+// that would edit.
+TEST_F(Choosing, PriceBoxMenuOffersCopyAndSelectAllWhereTheyApply) {
+    struct Case {
+        const char* selection;
+        bool selectAll;
+        bool canCopy;
+        bool canSelectAll;
+    };
+    const Case cases[] = {{"nothing selected", false, false, true},
+                          {"all selected", true, true, false}};
+    QLineEdit* box = PriceBox();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selection);
+        box->deselect();
+        if (c.selectAll) {
+            box->selectAll();
+        }
+        const QPoint at = box->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+        QApplication::sendEvent(box, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+
+        std::vector<std::pair<QString, bool>> offered;
+        for (const QAction* action : menu->actions()) {
+            if (!action->isSeparator()) {
+                offered.emplace_back(action->text(), action->isEnabled());
+            }
+        }
+        const std::vector<std::pair<QString, bool>> expected = {{"Копировать", c.canCopy},
+                                                                {"Выделить все", c.canSelectAll}};
+        EXPECT_EQ(offered, expected);
+        const QFontInfo font(menu->font());
+        EXPECT_EQ(font.family(), window->fontInfo().family());
+        EXPECT_EQ(font.pixelSize(), window->fontInfo().pixelSize());
+
+        // Each does what it says.
+        QGuiApplication::clipboard()->setText(QStringLiteral("999"));
+        for (QAction* action : menu->actions()) {
+            if (action->isEnabled() && !action->isSeparator()) {
+                action->trigger();
+            }
+        }
+        menu->close();
+        EXPECT_EQ(box->selectedText(), "125");
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.canCopy ? "125" : "999");
+    }
+}
+
+// WCAG's contrast ratio of two colours.
+double Contrast(QColor a, QColor b) {
+    const auto luminance = [](QColor c) {
+        const auto channel = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What a label shows on screen: its background (the colour most of its
+// pixels have) and its text (the pixel that stands out most from it).
+std::pair<QColor, QColor> ShownColours(QWidget* window, QWidget* label) {
+    const QImage image =
+        window->grab(QRect(label->mapTo(window, QPoint()), label->size())).toImage();
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            ++counts[image.pixel(x, y)];
+        }
+    }
+    const QColor background(
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })->first);
+    QColor text = background;
+    for (const auto& [rgb, count] : counts) {
+        if (Contrast(QColor(rgb), background) > Contrast(text, background)) {
+            text = QColor(rgb);
+        }
+    }
+    return {background, text};
+}
+
+// A dark desktop theme's palette: light text on dark grey.
+QPalette DarkDesktop() {
+    QPalette dark(QColor(0x35, 0x35, 0x35), QColor(0x2d, 0x2d, 0x2d));
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        dark.setColor(role, QColor(0xf0, 0xf0, 0xf0));
+    }
+    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    return dark;
+}
+
+// Under a dark desktop theme, set before the window is made or after, the
+// window keeps the light colours it is drawn for, so the links' fixed blue
+// and black stay readable: plain, under the mouse and left again.
+TEST_F(CalculatorWindow, KeepsItsColoursOnADarkDesktop) {
+    const QPalette desktop = QApplication::palette();
+    const QImage light = window->grab().toImage();
+
+    QApplication::setPalette(DarkDesktop());
+    EXPECT_EQ(window->grab().toImage(), light) << "dark theme set after the window was made";
+    delete Form1;
+    CalculatorWindow::SetUp();
+    EXPECT_EQ(window->grab().toImage(), light) << "dark theme set before the window was made";
+
+    for (const LinkRow& row : LinkTable) {
+        auto* label = static_cast<TLabel*>(Form1->FindComponent(row.Label));
+        ASSERT_NE(label, nullptr);
+        for (const char* look : {"plain", "hovered", "left"}) {
+            if (look[0] == 'h') {
+                label->MouseEnter();
+            } else if (look[0] == 'l') {
+                label->MouseLeave();
+            }
+            const auto [background, text] = ShownColours(window, WidgetOf(*label));
+            EXPECT_GE(Contrast(text, background), 4.5)
+                << row.Label << " " << look << ": " << text.name().toStdString() << " on "
+                << background.name().toStdString();
+        }
+    }
+    QApplication::setPalette(desktop);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "QtConvert.h"
 
+#include <QCommonStyle>
+
 namespace platform::qt {
 
 QFont ToQFont(const TFontData& font) {
@@ -15,14 +17,35 @@ QFont ToQFont(const TFontData& font) {
     return f;
 }
 
-QColor ToQColor(TColor color, const QPalette& palette) {
+// The window sets fixed colours of its own (the links' blue and black) on
+// a background of the desktop's system colour; under a dark desktop theme
+// the black went onto a dark grey. The design's colours are Windows' classic
+// ones, Qt's standard palette, which the Windows style's bevels are drawn
+// for; every role is set, so that no role of a desktop palette, set before
+// the window or after, shows through.
+const QPalette& DesignPalette() {
+    static const QPalette palette = [] {
+        QPalette p = QCommonStyle().standardPalette();
+        for (int group = 0; group < QPalette::NColorGroups; ++group) {
+            for (int role = 0; role < QPalette::NColorRoles; ++role) {
+                const auto g = static_cast<QPalette::ColorGroup>(group);
+                const auto r = static_cast<QPalette::ColorRole>(role);
+                p.setBrush(g, r, p.brush(g, r));
+            }
+        }
+        return p;
+    }();
+    return palette;
+}
+
+QColor ToQColor(TColor color) {
     if (IsSystemColor(color)) {
         switch (color) {
         case clBtnFace:
-            return palette.color(QPalette::Window);
+            return DesignPalette().color(QPalette::Window);
         case clWindowText:
         default:
-            return palette.color(QPalette::WindowText);
+            return DesignPalette().color(QPalette::WindowText);
         }
     }
     return QColor(RedOf(color), GreenOf(color), BlueOf(color));

@@ -18,7 +18,11 @@ inline QString ToQString(const String& s) {
 }
 
 QFont ToQFont(const TFontData& font);
-QColor ToQColor(TColor color, const QPalette& palette);
+// The colours the window's design is drawn for, whatever the desktop's
+// palette: the classic light ones, button face behind black text.
+const QPalette& DesignPalette();
+// A plain colour as it is; a system colour from the design's palette.
+QColor ToQColor(TColor color);
 Qt::CursorShape ToCursorShape(TCursor cursor);
 
 } // namespace platform::qt

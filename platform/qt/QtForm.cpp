@@ -118,8 +118,8 @@ public:
         window_->setWindowFlags(flags);
         style_ = style;
         icons_ = icons;
-        QPalette palette = window_->palette();
-        palette.setColor(QPalette::Window, ToQColor(color, palette));
+        QPalette palette = DesignPalette();
+        palette.setColor(QPalette::Window, ToQColor(color));
         window_->setPalette(palette);
     }
 

@@ -1,8 +1,14 @@
 #include "QtPeers.h"
 
+#include "Program.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QContextMenuEvent>
 #include <QEnterEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
@@ -106,8 +112,84 @@ protected:
     }
 
 private:
+    friend class LabelAccessible;
     TControl& control_;
     bool secondPress_ = false;
+};
+
+// What assistive technology is told of a label: its text, and for a link
+// that it is a link, which its press action opens exactly as a click does.
+class LabelAccessible final : public QAccessibleWidget {
+public:
+    explicit LabelAccessible(ControlLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QAccessible::Role role() const override {
+        return Label()->link ? QAccessible::Link : QAccessible::StaticText;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && Label()->accessibleName().isEmpty()) {
+            return Label()->text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.linked = Label()->link;
+        return s;
+    }
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (Label()->link) {
+            names.prepend(pressAction());
+        }
+        return names;
+    }
+    void doAction(const QString& name) override {
+        if (Label()->link && name == pressAction()) {
+            Label()->control_.Click();
+        } else {
+            QAccessibleWidget::doAction(name);
+        }
+    }
+
+private:
+    ControlLabel* Label() const { return static_cast<ControlLabel*>(widget()); }
+};
+
+QAccessibleInterface* LabelAccessibleFactory(const QString&, QObject* object) {
+    if (auto* label = dynamic_cast<ControlLabel*>(object)) {
+        return new LabelAccessible(label);
+    }
+    return nullptr;
+}
+
+// A single-line edit box. A read-only one offers in its context menu what
+// applies to it, in the program's words and the window's font: copying
+// (when something is selected) and selecting all (when not all is).
+class EditBox final : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        if (!isReadOnly()) {
+            QLineEdit::contextMenuEvent(event);
+            return;
+        }
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->setFont(font());
+        const ProgramFacts& facts = Program();
+        QAction* copyAction = menu->addAction(ToQString(String(facts.CopyCommand)));
+        copyAction->setEnabled(hasSelectedText() && echoMode() == QLineEdit::Normal);
+        connect(copyAction, &QAction::triggered, this, &QLineEdit::copy);
+        menu->addSeparator();
+        QAction* selectAllAction = menu->addAction(ToQString(String(facts.SelectAllCommand)));
+        selectAllAction->setEnabled(!text().isEmpty() && selectedText() != text());
+        connect(selectAllAction, &QAction::triggered, this, &QLineEdit::selectAll);
+        menu->popup(event->globalPos());
+    }
 };
 
 // A frame's caption, and its name for screen readers without the padding spaces.
@@ -139,13 +221,15 @@ private:
 
 LabelPeer::LabelPeer(TLabel& control)
     : WidgetPeer(new ControlLabel(control, ParentWidget(control))) {
+    static const bool announced = (QAccessible::installFactory(LabelAccessibleFactory), true);
+    (void)announced;
     Native()->setTextFormat(Qt::PlainText);
 }
 
 void LabelPeer::SetFont(const TFontData& font) {
     WidgetPeer::SetFont(font);
     QPalette palette = Native()->palette();
-    palette.setColor(QPalette::WindowText, ToQColor(font.Color, QPalette()));
+    palette.setColor(QPalette::WindowText, ToQColor(font.Color));
     Native()->setPalette(palette);
 }
 
@@ -244,7 +328,7 @@ int RadioGroupPeer::CaptionHeight() const {
     return static_cast<int>(std::ceil(QFontMetricsF(Native()->font()).height()));
 }
 
-EditPeer::EditPeer(TLabeledEdit& control) : WidgetPeer(new QLineEdit(ParentWidget(control))) {
+EditPeer::EditPeer(TLabeledEdit& control) : WidgetPeer(new EditBox(ParentWidget(control))) {
     // Screen readers name the box after its caption label.
     if (auto* label =
             qobject_cast<QLabel*>(static_cast<QWidget*>(control.EditLabel().Peer().Handle()))) {
