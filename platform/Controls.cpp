@@ -9,6 +9,41 @@
 
 namespace platform {
 
+namespace {
+
+// The narrowest a text is drawn, in percent of its font's width: narrower
+// still would be hard to read, and a text that needs more is clipped.
+constexpr int kNarrowest = 75;
+
+// A text that does not fit its place in its control's font is drawn in that
+// font narrowed just enough: the same letters at the same height, condensed
+// in steps of one percent. Where it fits (the window's own font, Tahoma,
+// everywhere at every density) the font is left exactly as it is.
+// `apply` hands the peer a font; `needed` measures in the font last handed.
+template <typename Apply, typename Needed>
+void FitNarrowed(TFontData font, int room, const Apply& apply, const Needed& needed) {
+    apply(font);
+    if (room <= 0) {
+        return; // not placed yet
+    }
+    const int full = needed();
+    if (full <= room) {
+        return;
+    }
+    // The share of the room in what the whole needs is the most the text
+    // may keep (marks and margins do not narrow with it); from there down.
+    const int normal = font.Stretch;
+    for (int stretch = std::clamp(100 * room / full, kNarrowest, 99);; --stretch) {
+        font.Stretch = normal * stretch / 100;
+        apply(font);
+        if (stretch == kNarrowest || needed() <= room) {
+            return;
+        }
+    }
+}
+
+} // namespace
+
 // ---- TControl ----
 
 TControl::TControl(TComponent* Owner, TWinControl* Parent) : TComponent(Owner), parent_(Parent) {
@@ -191,8 +226,8 @@ void TLabel::CaptionChanged() {
     Fit();
 }
 
+// Fit() hands the peer the font.
 void TLabel::FontChanged() {
-    TControl::FontChanged();
     Fit();
 }
 
@@ -207,9 +242,17 @@ void TLabel::CursorChanged() {
 
 // The stored width is what the caption takes in the designed font; on this
 // screen, in the font it really has, the label takes what its caption needs,
-// so no desktop font substitution or hinting can cut it off.
+// so no desktop font substitution or hinting can cut it off. A caption that
+// would then run past its parent's edge is narrowed to end inside it.
 void TLabel::Fit() {
     const TRect scaled = Scale().Rect(BoundsRect());
+    const int room = Parent() != nullptr ? Scale().Rect(Parent()->BoundsRect()).Width -
+                                               scaled.Left - Scale().Size(2)
+                                         : 0;
+    FitNarrowed(
+        Scale().Font(Font().Data()), Caption().empty() ? 0 : room,
+        [this](const TFontData& font) { LabelPeer().SetFont(font); },
+        [this] { return LabelPeer().TextExtent(Caption()).Width; });
     const TSize extent = LabelPeer().TextExtent(Caption());
     LabelPeer().SetBounds({scaled.Left, scaled.Top, Caption().empty() ? scaled.Width : extent.Width,
                            std::max(scaled.Height, extent.Height)});
@@ -223,6 +266,26 @@ TGroupBox::TGroupBox(TComponent* Owner, TWinControl* Parent) : TWinControl(Owner
 
 void TGroupBox::CaptionChanged() {
     static_cast<backend::GroupBoxPeer&>(Peer()).SetCaption(Caption());
+    FitCaption();
+}
+
+// FitCaption() hands the peer the font.
+void TGroupBox::FontChanged() {
+    FitCaption();
+}
+
+void TGroupBox::BoundsChanged() {
+    TWinControl::BoundsChanged();
+    FitCaption();
+}
+
+// The caption ends inside the frame.
+void TGroupBox::FitCaption() {
+    auto& peer = static_cast<backend::GroupBoxPeer&>(Peer());
+    FitNarrowed(
+        Scale().Font(Font().Data()), Scale().Rect(BoundsRect()).Width,
+        [&peer](const TFontData& font) { peer.SetFont(font); },
+        [&peer] { return peer.CaptionExtent(); });
 }
 
 // ---- TRadioGroup ----
@@ -296,11 +359,25 @@ std::vector<TRect> TRadioGroup::ItemRects() const {
     return rects;
 }
 
+// Each item in its row, and in a font that lets it fit there.
 void TRadioGroup::Arrange() {
     const std::vector<TRect> rects = ItemRects();
-    for (std::size_t i = 0; i < rects.size(); ++i) {
-        GroupPeer().SetItemBounds(static_cast<int>(i), rects[i]);
+    const TFontData font = Scale().Font(Font().Data());
+    for (int i = 0; i < static_cast<int>(rects.size()); ++i) {
+        const TRect& row = rects[static_cast<std::size_t>(i)];
+        GroupPeer().SetItemBounds(i, row);
+        FitNarrowed(
+            font, row.Width, [this, i](const TFontData& f) { GroupPeer().SetItemFont(i, f); },
+            [this, i] { return GroupPeer().ItemExtent(i); });
     }
+}
+
+// The caption ends inside the frame.
+void TRadioGroup::FitCaption() {
+    FitNarrowed(
+        Scale().Font(Font().Data()), Scale().Rect(BoundsRect()).Width,
+        [this](const TFontData& font) { GroupPeer().SetFont(font); },
+        [this] { return GroupPeer().CaptionExtent(); });
 }
 
 void TRadioGroup::SetFocus() {
@@ -348,15 +425,18 @@ void TRadioGroup::LoadSettings(const layout::Control& stored) {
 
 void TRadioGroup::CaptionChanged() {
     GroupPeer().SetCaption(Caption());
+    FitCaption();
 }
 
+// FitCaption() hands the peer the frame's font, Arrange() the items'.
 void TRadioGroup::FontChanged() {
-    TWinControl::FontChanged();
+    FitCaption();
     Arrange();
 }
 
 void TRadioGroup::BoundsChanged() {
     TWinControl::BoundsChanged();
+    FitCaption();
     Arrange();
 }
 

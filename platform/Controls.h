@@ -190,6 +190,11 @@ public:
 
 protected:
     void CaptionChanged() override;
+    void FontChanged() override;
+    void BoundsChanged() override;
+
+private:
+    void FitCaption();
 };
 
 // A framed list of mutually exclusive choices, one column, spread evenly
@@ -230,6 +235,7 @@ protected:
 private:
     backend::RadioGroupPeer& GroupPeer() const;
     void Arrange();
+    void FitCaption();
 
     std::vector<String> items_;
     int itemIndex_ = -1;

@@ -65,13 +65,16 @@ private:
 inline constexpr int DEFAULT_CHARSET = 1;
 
 // Height below zero is the character height in pixels at 96 dots per inch,
-// without the internal leading: -11 is 8 points.
+// without the internal leading: -11 is 8 points. Stretch is the width of
+// the letters in percent of the font's own: below 100 the same letters
+// drawn narrower, where a text would not fit its place otherwise.
 struct TFontData {
     String Name = "Tahoma";
     int Height = -11;
     int Charset = DEFAULT_CHARSET;
     TColor Color = clWindowText;
     TFontStyles Style = {};
+    int Stretch = 100;
     bool operator==(const TFontData&) const = default;
 };
 

@@ -21,6 +21,11 @@ QRect ToQRect(const TRect& r) {
     return {r.Left, r.Top, r.Width, r.Height};
 }
 
+// A font narrowed to fit a text into its place, which none is in Tahoma.
+bool Narrowed(const QFont& font) {
+    return font.stretch() != QFont::AnyStretch && font.stretch() != QFont::Unstretched;
+}
+
 // Every setting of the stored layout, read back from the widgets on screen.
 TEST_F(CalculatorWindow, WidgetsCarryEverySettingOfTheStoredLayout) {
     const layout::Form& form = Unit1Layout;
@@ -48,6 +53,7 @@ TEST_F(CalculatorWindow, WidgetsCarryEverySettingOfTheStoredLayout) {
         EXPECT_EQ(font.family(), Q(form.Font.Name));
         EXPECT_EQ(font.pixelSize(), -form.Font.Height);
         EXPECT_FALSE(font.bold() || font.italic() || font.underline() || font.strikeOut());
+        EXPECT_FALSE(Narrowed(w->font()));
 
         switch (c.Kind) {
         case Kind::RadioGroup: {
@@ -58,6 +64,7 @@ TEST_F(CalculatorWindow, WidgetsCarryEverySettingOfTheStoredLayout) {
             for (qsizetype i = 0; i < buttons.size(); ++i) {
                 EXPECT_EQ(buttons[i]->text(), Q(c.Items[static_cast<std::size_t>(i)]));
                 EXPECT_EQ(buttons[i]->isChecked(), i == c.ItemIndex) << i;
+                EXPECT_EQ(buttons[i]->font(), w->font()) << i;
             }
             break;
         }

@@ -1,7 +1,8 @@
 // The window at the screen's pixel density: ctest runs these at 96, 144 and
 // 192 dots per inch (QT_FONT_DPI), where Qt scales every widget by the same
 // device pixel ratio. Each control keeps its stored place, and every caption
-// and item fits inside its control, measured with the font's own metrics.
+// and item fits inside its control, measured with the font's own metrics;
+// ctest measures the texts in two wider fonts as well.
 
 #include "Unit1Layout.h"
 #include "WindowTest.h"
@@ -57,6 +58,22 @@ QRect TextArea(QLineEdit* edit) {
     return r.adjusted(kHorizontalMargin, 0, -kHorizontalMargin, 0);
 }
 
+// Whatever a frame holds sits inside it, below the caption.
+TEST_F(Scaling, EveryFrameHoldsItsControlsBelowItsCaption) {
+    for (const char* name : {"RadioGroup1", "RadioGroup2", "GroupBox1"}) {
+        SCOPED_TRACE(name);
+        auto* box = Find<QGroupBox>(name);
+        const QRect caption = CaptionRect(box);
+        for (QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            EXPECT_TRUE(box->contentsRect().contains(child->geometry()))
+                << child->objectName().toStdString();
+            EXPECT_GE(child->y(), caption.bottom()) << child->objectName().toStdString();
+        }
+    }
+}
+
+// Also run in fonts wider than Tahoma at 11 pixels: Tahoma under full
+// hinting, and the desktop's substitute where there is no Tahoma.
 TEST_F(Scaling, NoCaptionOrItemIsClippedByItsControl) {
     for (const char* name : {"RadioGroup1", "RadioGroup2", "GroupBox1"}) {
         SCOPED_TRACE(name);
@@ -65,12 +82,6 @@ TEST_F(Scaling, NoCaptionOrItemIsClippedByItsControl) {
         EXPECT_GE(caption.width(), box->fontMetrics().horizontalAdvance(box->title()));
         EXPECT_TRUE(box->rect().contains(caption)) << caption.x() << "," << caption.y() << " "
                                                    << caption.width() << "x" << caption.height();
-        // Whatever the frame holds sits inside it, below the caption.
-        for (QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            EXPECT_TRUE(box->contentsRect().contains(child->geometry()))
-                << child->objectName().toStdString();
-            EXPECT_GE(child->y(), caption.bottom()) << child->objectName().toStdString();
-        }
         for (QRadioButton* b : box->findChildren<QRadioButton*>()) {
             EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString();
             EXPECT_LE(b->sizeHint().height(), b->height()) << b->text().toStdString();
@@ -83,6 +94,7 @@ TEST_F(Scaling, NoCaptionOrItemIsClippedByItsControl) {
         const QFontMetrics metrics = label->fontMetrics();
         EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width()) << name;
         EXPECT_LE(metrics.height(), label->height()) << name;
+        EXPECT_LE(label->x() + label->width(), label->parentWidget()->width()) << name;
     }
 
     // The widest texts the price box can show.

@@ -28,6 +28,8 @@ int CodePoints(const String& text) {
     }));
 }
 
+int textWidth = 100;
+
 std::map<const TControl*, Record>& Records() {
     static std::map<const TControl*, Record> records;
     return records;
@@ -76,7 +78,7 @@ public:
     void SetLink(bool link) override { Rec().Link = link; }
     TSize TextExtent(const String& text) const override {
         const TFontData& font = Rec().Font;
-        return {CodePoints(text) * ((Em(font) + 1) / 2), LineHeight(font)};
+        return {TextWidth(text, font), LineHeight(font)};
     }
     void SetFocus() override { Focus(&control_); }
     bool Focused() const override { return focused == &control_; }
@@ -86,19 +88,26 @@ class GroupBoxPeer final : public RecordingPeer<backend::GroupBoxPeer> {
 public:
     using RecordingPeer::RecordingPeer;
     void SetCaption(const String& caption) override { Rec().Text = caption; }
+    int CaptionExtent() const override { return headless::CaptionExtent(Rec()); }
 };
 
 class RadioGroupPeer final : public RecordingPeer<backend::RadioGroupPeer> {
 public:
     using RecordingPeer::RecordingPeer;
     void SetCaption(const String& caption) override { Rec().Text = caption; }
+    int CaptionExtent() const override { return headless::CaptionExtent(Rec()); }
     void SetItems(const std::vector<String>& items) override {
         Rec().Items = items;
         Rec().ItemBounds.assign(items.size(), TRect{});
+        Rec().ItemFonts.assign(items.size(), Rec().Font);
     }
     void SetItemBounds(int index, const TRect& bounds) override {
         Rec().ItemBounds.at(static_cast<std::size_t>(index)) = bounds;
     }
+    void SetItemFont(int index, const TFontData& font) override {
+        Rec().ItemFonts.at(static_cast<std::size_t>(index)) = font;
+    }
+    int ItemExtent(int index) const override { return headless::ItemExtent(Rec(), index); }
     void SetChecked(int index) override { Rec().Checked = index; }
     void SetTabStop(int index) override { Rec().TabStop = index; }
     void FocusItem(int index) override { Focus(&control_, index); }
@@ -155,6 +164,25 @@ public:
 
 const Record& RecordOf(const TControl& control) {
     return Records().at(&control);
+}
+
+int TextWidth(const String& text, const TFontData& font) {
+    const long long width =
+        static_cast<long long>(CodePoints(text)) * ((Em(font) + 1) / 2) * textWidth * font.Stretch;
+    return static_cast<int>((width + 9999) / 10000);
+}
+
+int CaptionExtent(const Record& frame) {
+    return MulDiv(Em(frame.Font), 8, 11) + TextWidth(frame.Text, frame.Font);
+}
+
+int ItemExtent(const Record& group, int index) {
+    const TFontData& font = group.ItemFonts.at(static_cast<std::size_t>(index));
+    return LineHeight(font) + TextWidth(group.Items.at(static_cast<std::size_t>(index)), font);
+}
+
+void SetTextWidth(int percent) {
+    textWidth = percent;
 }
 
 void SetScreenDpi(int dpi) {

@@ -3,8 +3,10 @@
 // The headless backend's side for tests: what each peer has been told, and
 // the user's input played the way a desktop would deliver it. There is no
 // screen: text is measured with fixed metrics (a line of a font with an em
-// of E pixels is E × 13 / 11 high, each character (E + 1) / 2 wide), and the
-// screen's density is whatever the test sets.
+// of E pixels is E × 13 / 11 high, each character (E + 1) / 2 wide, times
+// the font's stretch; a frame's caption starts E × 8 / 11 in, a radio item's
+// text one line height after its start), and the screen's density and how
+// wide the font really is are whatever the test sets.
 
 #include "Controls.h"
 #include "FormTypes.h"
@@ -25,6 +27,7 @@ struct Record {
     bool ReadOnly = false;
     std::vector<String> Items;
     std::vector<TRect> ItemBounds;
+    std::vector<TFontData> ItemFonts;
     int Checked = -1;
     int TabStop = -1;
     // The form's.
@@ -39,8 +42,17 @@ struct Record {
 
 const Record& RecordOf(const TControl& control);
 
+// The fixed metrics: a text's width, where a frame's caption ends, and what
+// an item of a radio group needs across, each in the font recorded.
+int TextWidth(const String& text, const TFontData& font);
+int CaptionExtent(const Record& frame);
+int ItemExtent(const Record& group, int index);
+
 // The density the next rescale reports (96 at start).
 void SetScreenDpi(int dpi);
+// How wide the font is drawn, in percent of the fixed metrics (100 at
+// start): above 100 a substitute font wider than the design's.
+void SetTextWidth(int percent);
 
 // The user's input.
 // A click on an item of a radio group, anywhere in its row.

@@ -14,6 +14,11 @@ QFont ToQFont(const TFontData& font) {
     f.setItalic(font.Style.Contains(fsItalic));
     f.setUnderline(font.Style.Contains(fsUnderline));
     f.setStrikeOut(font.Style.Contains(fsStrikeOut));
+    // Fonts without narrower faces of their own are condensed by Qt.
+    if (font.Stretch != 100) {
+        f.setStretch(font.Stretch);
+        f.setHintingPreference(QFont::PreferVerticalHinting);
+    }
     return f;
 }
 

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
+#include <QStyleOptionGroupBox>
 
 #include <algorithm>
 #include <cmath>
@@ -198,6 +199,18 @@ void SetFrameCaption(QGroupBox* frame, const String& caption) {
     frame->setAccessibleName(ToQString(caption).trimmed());
 }
 
+// Where the style draws the frame's caption ends, in the frame's font.
+int FrameCaptionExtent(const QGroupBox* frame) {
+    QStyleOptionGroupBox option;
+    option.initFrom(frame);
+    option.text = frame->title();
+    option.textAlignment = frame->alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect caption = frame->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                         QStyle::SC_GroupBoxLabel, frame);
+    return caption.x() + caption.width();
+}
+
 // An item of a radio group: its whole row reacts to the mouse, and the
 // arrow keys go to the group.
 class GroupButton final : public QRadioButton {
@@ -251,6 +264,10 @@ void GroupBoxPeer::SetCaption(const String& caption) {
     SetFrameCaption(Native(), caption);
 }
 
+int GroupBoxPeer::CaptionExtent() const {
+    return FrameCaptionExtent(Native());
+}
+
 RadioGroupPeer::RadioGroupPeer(TRadioGroup& control)
     : WidgetPeer(new QGroupBox(ParentWidget(control))), control_(control),
       buttons_(new QButtonGroup(Native())) {
@@ -265,8 +282,20 @@ void RadioGroupPeer::SetCaption(const String& caption) {
     SetFrameCaption(Native(), caption);
 }
 
-void RadioGroupPeer::SetFont(const TFontData& font) {
-    WidgetPeer::SetFont(font);
+int RadioGroupPeer::CaptionExtent() const {
+    return FrameCaptionExtent(Native());
+}
+
+void RadioGroupPeer::SetItemFont(int index, const TFontData& font) {
+    if (QAbstractButton* button = buttons_->button(index)) {
+        button->setFont(ToQFont(font));
+    }
+}
+
+// The circle, the gap and the text, as the style lays them out.
+int RadioGroupPeer::ItemExtent(int index) const {
+    const QAbstractButton* button = buttons_->button(index);
+    return button != nullptr ? button->sizeHint().width() : 0;
 }
 
 void RadioGroupPeer::SetItems(const std::vector<String>& items) {

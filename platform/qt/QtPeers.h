@@ -57,15 +57,18 @@ class GroupBoxPeer final : public WidgetPeer<backend::GroupBoxPeer, QGroupBox> {
 public:
     explicit GroupBoxPeer(TGroupBox& control);
     void SetCaption(const String& caption) override;
+    int CaptionExtent() const override;
 };
 
 class RadioGroupPeer final : public WidgetPeer<backend::RadioGroupPeer, QGroupBox> {
 public:
     explicit RadioGroupPeer(TRadioGroup& control);
     void SetCaption(const String& caption) override;
-    void SetFont(const TFontData& font) override;
+    int CaptionExtent() const override;
     void SetItems(const std::vector<String>& items) override;
     void SetItemBounds(int index, const TRect& bounds) override;
+    void SetItemFont(int index, const TFontData& font) override;
+    int ItemExtent(int index) const override;
     void SetChecked(int index) override;
     void SetTabStop(int index) override;
     void FocusItem(int index) override;

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace platform {
 void PrintTo(const TRect& r, std::ostream* out) {
@@ -27,6 +30,7 @@ protected:
         delete Form1;
         Form1 = nullptr;
         headless::SetScreenDpi(96);
+        headless::SetTextWidth(100);
     }
     void Create(int dpi) {
         headless::SetScreenDpi(dpi);
@@ -113,6 +117,64 @@ TEST_F(Density, LabelsAreFittedToTheirCaption) {
     EXPECT_EQ(headless::RecordOf(label).Bounds, (TRect{10, 93, 5 * 6, 13}));
     label.Font().Assign({.Name = "Tahoma", .Height = -22});
     EXPECT_EQ(headless::RecordOf(label).Bounds, (TRect{10, 93, 5 * 11, 26}));
+}
+
+// In a font wider than the design's (a substitute for Tahoma, or strong
+// hinting), each caption, item and label that would not fit its place is
+// drawn narrowed, just enough: one percent wider would not fit. The rest
+// keep the font as it is, as everything does in the design's own font.
+TEST_F(Density, TextsTooWideForTheirPlaceAreNarrowedJustEnough) {
+    struct Text {
+        std::string what;
+        TFontData font;
+        int room;
+        std::function<int(const TFontData&)> needed;
+    };
+    for (int width : {100, 130}) {
+        SCOPED_TRACE(testing::Message() << "text " << width << "% wide");
+        headless::SetTextWidth(width);
+        Create(96);
+        std::vector<Text> texts;
+        for (const TWinControl* frame : {static_cast<TWinControl*>(Form1->RadioGroup1),
+                                         static_cast<TWinControl*>(Form1->RadioGroup2),
+                                         static_cast<TWinControl*>(Form1->GroupBox1)}) {
+            const headless::Record& r = headless::RecordOf(*frame);
+            texts.push_back({r.Text, r.Font, r.Bounds.Width, [r](const TFontData& f) {
+                                 headless::Record narrowed = r;
+                                 narrowed.Font = f;
+                                 return headless::CaptionExtent(narrowed);
+                             }});
+            for (std::size_t i = 0; i < r.Items.size(); ++i) {
+                texts.push_back(
+                    {r.Items[i], r.ItemFonts[i], r.ItemBounds[i].Width, [r, i](const TFontData& f) {
+                         headless::Record narrowed = r;
+                         narrowed.ItemFonts[i] = f;
+                         return headless::ItemExtent(narrowed, static_cast<int>(i));
+                     }});
+            }
+        }
+        for (const TLabel* label : {Form1->Label1, Form1->Label2, Form1->Label3, Form1->Label4,
+                                    Form1->Label5, Form1->Label6}) {
+            const headless::Record& r = headless::RecordOf(*label);
+            const int room = headless::RecordOf(*Form1->GroupBox1).Bounds.Width - r.Bounds.Left - 2;
+            texts.push_back({r.Text, r.Font, room,
+                             [r](const TFontData& f) { return headless::TextWidth(r.Text, f); }});
+        }
+        int narrowed = 0;
+        for (const Text& t : texts) {
+            SCOPED_TRACE(t.what);
+            EXPECT_LE(t.needed(t.font), t.room);
+            if (t.font.Stretch < 100) {
+                ++narrowed;
+                TFontData wider = t.font;
+                ++wider.Stretch;
+                EXPECT_GT(t.needed(wider), t.room);
+            }
+        }
+        EXPECT_EQ(narrowed > 0, width > 100);
+        delete Form1;
+        Form1 = nullptr;
+    }
 }
 
 } // namespace
