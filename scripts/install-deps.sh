@@ -8,6 +8,7 @@ set -euo pipefail
 
 run_pkgs=(cmake g++ make pkg-config qt6-base-dev libxcb1-dev fonts-wine xdg-utils)
 test_pkgs=(googletest libgtest-dev xvfb xauth xfonts-base xdotool xclip x11-utils imagemagick libx11-dev openbox
+    dbus-daemon dbus-bin at-spi2-core python3-pyatspi
     clang libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file zip)
 windows_pkgs=(cmake make g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 zip)
