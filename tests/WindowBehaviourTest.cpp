@@ -190,6 +190,34 @@ TEST_F(Choosing, PriceBoxMenuOffersCopyAndSelectAllWhereTheyApply) {
     }
 }
 
+// Tab from the price box reaches the first link, which then shows a focus
+// rectangle round its edge; the text inside keeps its colours.
+TEST_F(Choosing, AFocusedLinkShowsAFocusRectangleRoundItsText) {
+    QLabel* link = Find<QLabel>("Label1");
+    const QImage plain = link->grab().toImage();
+    PriceBox()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(PriceBox(), Qt::Key_Tab);
+    ASSERT_TRUE(link->hasFocus());
+    const QImage focused = link->grab().toImage();
+    ASSERT_EQ(focused.size(), plain.size());
+
+    int ring = 0;
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            const bool edge = x == 0 || y == 0 || x == plain.width() - 1 || y == plain.height() - 1;
+            if (!edge) {
+                EXPECT_EQ(focused.pixel(x, y), plain.pixel(x, y)) << x << "," << y;
+            } else if (focused.pixel(x, y) != plain.pixel(x, y)) {
+                ++ring;
+            }
+        }
+    }
+    // A dotted line: every other pixel of the edge is drawn, some of them
+    // over the text's own dark pixels. At least a third of the edge changes.
+    const int edge = 2 * (plain.width() + plain.height()) - 4;
+    EXPECT_GE(3 * ring, edge) << ring << " of " << edge << " edge pixels";
+}
+
 // WCAG's contrast ratio of two colours.
 double Contrast(QColor a, QColor b) {
     const auto luminance = [](QColor c) {
