@@ -3,6 +3,7 @@
 #   install-deps.sh run      what building and running the calculator needs
 #   install-deps.sh windows  what cross-compiling the Windows program needs
 #   install-deps.sh bench    what bench/run.sh needs besides the build
+#   install-deps.sh web      what building the web page (scripts/build-web.sh) needs
 #   install-deps.sh test     all of that, plus what the test suite needs
 set -euo pipefail
 
@@ -12,14 +13,24 @@ test_pkgs=(googletest libgtest-dev xvfb xauth xfonts-base xdotool xclip x11-util
     desktop-file-utils appstream dpkg-dev file zip)
 windows_pkgs=(cmake make g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 zip)
 bench_pkgs=(xvfb libxcb-damage0-dev)
+web_pkgs=(cmake make emscripten python3-fonttools python3-brotli fonts-wine)
+# The page's tests and benchmark drive Debian's Chromium from Node.js; npm
+# comes with Debian's nodejs only as a package of its own.
+web_test_pkgs=(chromium)
+if ! command -v npm >/dev/null; then
+    web_test_pkgs+=(npm)
+fi
 
 pkgs=("${run_pkgs[@]}")
 if [[ "${1:-run}" == test ]]; then
-    pkgs+=("${test_pkgs[@]}" "${windows_pkgs[@]}" "${bench_pkgs[@]}" wine64)
+    pkgs+=("${test_pkgs[@]}" "${windows_pkgs[@]}" "${bench_pkgs[@]}" "${web_pkgs[@]}" "${web_test_pkgs[@]}"
+        wine64)
 elif [[ "${1:-run}" == windows ]]; then
     pkgs=("${windows_pkgs[@]}")
 elif [[ "${1:-run}" == bench ]]; then
     pkgs+=("${bench_pkgs[@]}")
+elif [[ "${1:-run}" == web ]]; then
+    pkgs=("${web_pkgs[@]}")
 fi
 
 missing=()
