@@ -9,7 +9,8 @@ bash scripts/install-deps.sh web
 
 # Debian's emscripten runs its JavaScript tools with whatever `node` comes
 # first on PATH; one from outside Debian does not look in Debian's module
-# folder, where acorn (the JS optimiser's parser) lives.
+# folder, where acorn (the JS optimiser's parser) lives. (The links in
+# web/CMakeLists.txt say so too, for builds started without this script.)
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # Its Python scripts need only the standard library, but a python3 from
 # outside Debian must not shadow the one fontTools is installed for.

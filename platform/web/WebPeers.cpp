@@ -130,13 +130,21 @@ public:
 };
 
 // A frame's caption: drawn with its padding spaces on the frame line, and
-// the frame's accessible name (without them: the browser trims the name).
+// without them the frame's accessible name (which the legend would give
+// with its spaces).
 class Frame {
 public:
     explicit Frame(const val& fieldset)
         : fieldset_(fieldset), legend_(CreateElement("legend", &fieldset)) {}
 
-    void SetCaption(const String& caption) { legend_.set("textContent", caption); }
+    void SetCaption(const String& caption) {
+        legend_.set("textContent", caption);
+        const auto first = caption.find_first_not_of(' ');
+        const String name = first == String::npos
+                                ? String()
+                                : caption.substr(first, caption.find_last_not_of(' ') - first + 1);
+        fieldset_.call<void>("setAttribute", val("aria-label"), name);
+    }
     // The caption line is one text line high; the frame's top line runs
     // through its middle, as the desktop draws a group box.
     int ApplyFont(const TFontData& font) {
