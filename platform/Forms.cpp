@@ -261,10 +261,10 @@ void TApplication::Initialize() {
     // alone: its windows are in no state to be freed, and the process is
     // ending anyway.
     static const bool shutdownAtExit = std::atexit([] {
-        if (!Application->running_) {
-            Application->Shutdown();
-        }
-    }) == 0;
+                                           if (!Application->running_) {
+                                               Application->Shutdown();
+                                           }
+                                       }) == 0;
     (void)shutdownAtExit;
 }
 

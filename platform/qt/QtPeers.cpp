@@ -1,22 +1,65 @@
 #include "QtPeers.h"
 
-#include "Forms.h"
-
 #include <QEnterEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::qt {
 
+bool ToKey(int qtKey, TKey& key) {
+    switch (qtKey) {
+    case Qt::Key_Up:
+        key = TKey::Up;
+        return true;
+    case Qt::Key_Down:
+        key = TKey::Down;
+        return true;
+    case Qt::Key_Left:
+        key = TKey::Left;
+        return true;
+    case Qt::Key_Right:
+        key = TKey::Right;
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        key = TKey::Enter;
+        return true;
+    case Qt::Key_Space:
+        key = TKey::Space;
+        return true;
+    default:
+        return false;
+    }
+}
+
+QWidget* ParentWidget(const TControl& control) {
+    return static_cast<QWidget*>(backend::ParentHandle(control));
+}
+
 namespace {
 
-// A label that reports the mouse to its control: enter, leave, and a click
-// released over it.
+// Passes a key the controls act on to `control`; true when it did.
+bool ReportKey(TControl& control, const QKeyEvent* event) {
+    TKey key{};
+    return ToKey(event->key(), key) &&
+           control.KeyDown(key, event->modifiers().testFlag(Qt::ShiftModifier));
+}
+
+// A label that reports the mouse and keys to its control: enter, leave, a
+// click released over it (the second press of a double click as a double
+// click), Enter and Space. As a link it draws a focus rectangle while it has
+// the focus.
 class ControlLabel final : public QLabel {
 public:
     ControlLabel(TControl& control, QWidget* parent) : QLabel(parent), control_(control) {}
+
+    bool link = false;
 
 protected:
     void enterEvent(QEnterEvent* event) override {
@@ -27,15 +70,44 @@ protected:
         QLabel::leaveEvent(event);
         control_.MouseLeave();
     }
+    void mousePressEvent(QMouseEvent* event) override {
+        QLabel::mousePressEvent(event);
+        secondPress_ = false;
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        QLabel::mouseDoubleClickEvent(event);
+        secondPress_ = true;
+    }
     void mouseReleaseEvent(QMouseEvent* event) override {
         QLabel::mouseReleaseEvent(event);
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            control_.Click();
+            if (secondPress_) {
+                control_.DblClick();
+            } else {
+                control_.Click();
+            }
+        }
+        secondPress_ = false;
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!ReportKey(control_, event)) {
+            QLabel::keyPressEvent(event);
+        }
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        if (link && hasFocus()) {
+            QPainter painter(this);
+            QStyleOptionFocusRect option;
+            option.initFrom(this);
+            option.backgroundColor = palette().color(QPalette::Window);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
         }
     }
 
 private:
     TControl& control_;
+    bool secondPress_ = false;
 };
 
 // A frame's caption, and its name for screen readers without the padding spaces.
@@ -44,51 +116,29 @@ void SetFrameCaption(QGroupBox* frame, const String& caption) {
     frame->setAccessibleName(ToQString(caption).trimmed());
 }
 
-// An item of a radio group. The arrow keys move the choice through the group
-// as on Windows: Down and Right to the next item, Up and Left to the one
-// before, wrapping round at the ends.
+// An item of a radio group: its whole row reacts to the mouse, and the
+// arrow keys go to the group.
 class GroupButton final : public QRadioButton {
 public:
-    GroupButton(const QString& text, QWidget* parent, QButtonGroup* group)
+    GroupButton(const QString& text, QWidget* parent, TRadioGroup& group)
         : QRadioButton(text, parent), group_(group) {}
 
 protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
     void keyPressEvent(QKeyEvent* event) override {
-        int step = 0;
-        switch (event->key()) {
-        case Qt::Key_Down:
-        case Qt::Key_Right:
-            step = 1;
-            break;
-        case Qt::Key_Up:
-        case Qt::Key_Left:
-            step = -1;
-            break;
-        default:
+        if (!ReportKey(group_, event)) {
             QRadioButton::keyPressEvent(event);
-            return;
-        }
-        const QList<QAbstractButton*> all = group_->buttons();
-        const auto count = all.size();
-        QAbstractButton* next = all.at((all.indexOf(this) + step + count) % count);
-        next->setFocus(Qt::TabFocusReason);
-        if (!next->isChecked()) {
-            next->click();
         }
     }
 
 private:
-    QButtonGroup* group_;
+    TRadioGroup& group_;
 };
 
 } // namespace
 
-void WidgetPeer::SetFont(const TFontData& font) {
-    Widget()->setFont(ToQFont(font));
-}
-
-LabelPeer::LabelPeer(TControl& control)
-    : OwnedWidgetPeer(new ControlLabel(control, WidgetOf(*control.Parent()))) {
+LabelPeer::LabelPeer(TLabel& control)
+    : WidgetPeer(new ControlLabel(control, ParentWidget(control))) {
     Native()->setTextFormat(Qt::PlainText);
 }
 
@@ -99,20 +149,28 @@ void LabelPeer::SetFont(const TFontData& font) {
     Native()->setPalette(palette);
 }
 
-GroupBoxPeer::GroupBoxPeer(TControl& control)
-    : OwnedWidgetPeer(new QGroupBox(WidgetOf(*control.Parent()))) {}
+void LabelPeer::SetLink(bool link) {
+    static_cast<ControlLabel*>(Native())->link = link;
+    // Reached with Tab; a click opens the link without taking the focus.
+    Native()->setFocusPolicy(link ? Qt::TabFocus : Qt::NoFocus);
+}
+
+TSize LabelPeer::TextExtent(const String& text) const {
+    const QFontMetricsF metrics(Native()->font());
+    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(ToQString(text)))),
+            static_cast<int>(std::ceil(metrics.height()))};
+}
+
+GroupBoxPeer::GroupBoxPeer(TGroupBox& control) : WidgetPeer(new QGroupBox(ParentWidget(control))) {}
 
 void GroupBoxPeer::SetCaption(const String& caption) {
     SetFrameCaption(Native(), caption);
 }
 
 RadioGroupPeer::RadioGroupPeer(TRadioGroup& control)
-    : OwnedWidgetPeer(new QGroupBox(WidgetOf(*control.Parent()))), control_(control),
+    : WidgetPeer(new QGroupBox(ParentWidget(control))), control_(control),
       buttons_(new QButtonGroup(Native())) {
     QObject::connect(buttons_, &QButtonGroup::idToggled, Native(), [this](int id, bool checked) {
-        if (checked) {
-            FixTabStop();
-        }
         if (checked && !updating_) {
             control_.ItemPicked(id);
         }
@@ -123,14 +181,8 @@ void RadioGroupPeer::SetCaption(const String& caption) {
     SetFrameCaption(Native(), caption);
 }
 
-void RadioGroupPeer::SetBounds(const TRect& bounds) {
-    WidgetPeer::SetBounds(bounds);
-    Arrange();
-}
-
 void RadioGroupPeer::SetFont(const TFontData& font) {
     WidgetPeer::SetFont(font);
-    Arrange();
 }
 
 void RadioGroupPeer::SetItems(const std::vector<String>& items) {
@@ -140,17 +192,21 @@ void RadioGroupPeer::SetItems(const std::vector<String>& items) {
     }
     int id = 0;
     for (const String& item : items) {
-        auto* button = new GroupButton(ToQString(item), Native(), buttons_);
+        auto* button = new GroupButton(ToQString(item), Native(), control_);
         buttons_->addButton(button, id++);
         if (Native()->isVisible()) {
             button->show();
         }
     }
-    Arrange();
-    FixTabStop();
 }
 
-void RadioGroupPeer::SetItemIndex(int index) {
+void RadioGroupPeer::SetItemBounds(int index, const TRect& b) {
+    if (QAbstractButton* button = buttons_->button(index)) {
+        button->setGeometry(b.Left, b.Top, b.Width, b.Height);
+    }
+}
+
+void RadioGroupPeer::SetChecked(int index) {
     updating_ = true;
     if (QAbstractButton* b = buttons_->button(index)) {
         b->setChecked(true);
@@ -159,61 +215,58 @@ void RadioGroupPeer::SetItemIndex(int index) {
         buttons_->setExclusive(false);
         checked->setChecked(false);
         buttons_->setExclusive(true);
-        FixTabStop(); // a newly checked item moves the stop through idToggled
     }
     updating_ = false;
 }
 
-// Tab stops once in the group, on its checked item (the first when none is),
-// as on Windows; Qt would stop on the first item until one had the focus.
-void RadioGroupPeer::FixTabStop() {
-    QAbstractButton* stop = buttons_->checkedButton();
-    const QList<QAbstractButton*> all = buttons_->buttons();
-    if (stop == nullptr && !all.isEmpty()) {
-        stop = all.first();
-    }
-    for (QAbstractButton* b : all) {
-        b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
+void RadioGroupPeer::SetTabStop(int index) {
+    for (QAbstractButton* b : buttons_->buttons()) {
+        b->setFocusPolicy(buttons_->id(b) == index ? Qt::StrongFocus : Qt::ClickFocus);
     }
 }
 
-void RadioGroupPeer::SetFocus() {
-    QAbstractButton* target = buttons_->checkedButton();
-    if (target == nullptr && !buttons_->buttons().isEmpty()) {
-        target = buttons_->buttons().first();
-    }
-    if (target != nullptr) {
-        target->setFocus(Qt::OtherFocusReason);
+void RadioGroupPeer::FocusItem(int index) {
+    if (QAbstractButton* b = buttons_->button(index)) {
+        b->setFocus(Qt::TabFocusReason);
     }
 }
 
-bool RadioGroupPeer::Focused() const {
-    const QList<QAbstractButton*> all = buttons_->buttons();
-    return std::any_of(all.begin(), all.end(), [](QAbstractButton* b) { return b->hasFocus(); });
+int RadioGroupPeer::FocusedItem() const {
+    for (QAbstractButton* b : buttons_->buttons()) {
+        if (b->hasFocus()) {
+            return buttons_->id(b);
+        }
+    }
+    return -1;
 }
 
-// One column, spread evenly inside the frame, below its caption.
-void RadioGroupPeer::Arrange() {
-    const QList<QAbstractButton*> all = buttons_->buttons();
-    if (all.isEmpty()) {
-        return;
-    }
-    const QRect area = Native()->contentsRect();
-    const int count = static_cast<int>(all.size());
-    const int rowHeight = area.height() / count;
-    int y = area.top() + (area.height() - rowHeight * count) / 2;
-    for (QAbstractButton* b : all) {
-        b->setGeometry(area.left() + 6, y, area.width() - 6, rowHeight);
-        y += rowHeight;
-    }
+int RadioGroupPeer::CaptionHeight() const {
+    return static_cast<int>(std::ceil(QFontMetricsF(Native()->font()).height()));
 }
 
-EditPeer::EditPeer(TLabeledEdit& control)
-    : OwnedWidgetPeer(new QLineEdit(WidgetOf(*control.Parent()))) {
+EditPeer::EditPeer(TLabeledEdit& control) : WidgetPeer(new QLineEdit(ParentWidget(control))) {
     // Screen readers name the box after its caption label.
-    if (auto* label = qobject_cast<QLabel*>(WidgetOf(control.EditLabel()))) {
+    if (auto* label =
+            qobject_cast<QLabel*>(static_cast<QWidget*>(control.EditLabel().Peer().Handle()))) {
         label->setBuddy(Native());
     }
 }
 
 } // namespace platform::qt
+
+namespace platform::backend {
+
+std::unique_ptr<LabelPeer> CreatePeer(TLabel& label) {
+    return std::make_unique<qt::LabelPeer>(label);
+}
+std::unique_ptr<GroupBoxPeer> CreatePeer(TGroupBox& box) {
+    return std::make_unique<qt::GroupBoxPeer>(box);
+}
+std::unique_ptr<RadioGroupPeer> CreatePeer(TRadioGroup& group) {
+    return std::make_unique<qt::RadioGroupPeer>(group);
+}
+std::unique_ptr<EditPeer> CreatePeer(TLabeledEdit& edit) {
+    return std::make_unique<qt::EditPeer>(edit);
+}
+
+} // namespace platform::backend

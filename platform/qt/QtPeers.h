@@ -1,6 +1,8 @@
 #pragma once
 
-// The Qt widgets behind each kind of control.
+// The Qt widgets behind each kind of control. They create the widget, apply
+// what the control tells them and report the user's input back; what the
+// input does is the control's business.
 
 #include "Peer.h"
 #include "QtConvert.h"
@@ -15,75 +17,74 @@
 
 namespace platform::qt {
 
-// The native widget of any control, for the peers of its children.
-class WidgetPeer : public backend::Peer {
-public:
-    virtual QWidget* Widget() const = 0;
-    void* Handle() const override { return Widget(); }
-    static QWidget* WidgetOf(const TControl& control) {
-        return static_cast<QWidget*>(control.Peer().Handle());
-    }
+// The keys the controls act on, from Qt's; false for any other key.
+bool ToKey(int qtKey, TKey& key);
 
-    void SetName(const String& name) override { Widget()->setObjectName(ToQString(name)); }
+QWidget* ParentWidget(const TControl& control);
+
+// Owns its widget unless a parent widget already freed it, and applies the
+// settings every control has.
+template <typename Interface, typename W> class WidgetPeer : public Interface {
+public:
+    explicit WidgetPeer(W* widget) : widget_(widget) {}
+    ~WidgetPeer() override { delete widget_.data(); }
+
+    void* Handle() const override { return widget_.data(); }
     void SetBounds(const TRect& b) override {
-        Widget()->setGeometry(b.Left, b.Top, b.Width, b.Height);
+        widget_->setGeometry(b.Left, b.Top, b.Width, b.Height);
     }
-    void SetFont(const TFontData& font) override;
-    void SetCursor(TCursor cursor) override { Widget()->setCursor(ToCursorShape(cursor)); }
-    void SetFocus() override { Widget()->setFocus(Qt::OtherFocusReason); }
-    bool Focused() const override { return Widget()->hasFocus(); }
-};
+    void SetFont(const TFontData& font) override { widget_->setFont(ToQFont(font)); }
 
-// Owns its widget unless a parent widget already does.
-template <typename W> class OwnedWidgetPeer : public WidgetPeer {
-public:
-    explicit OwnedWidgetPeer(W* widget) : widget_(widget) {}
-    ~OwnedWidgetPeer() override { delete widget_.data(); }
-    QWidget* Widget() const override { return widget_.data(); }
     W* Native() const { return widget_.data(); }
 
 private:
     QPointer<W> widget_;
 };
 
-class LabelPeer final : public OwnedWidgetPeer<QLabel> {
+class LabelPeer final : public WidgetPeer<backend::LabelPeer, QLabel> {
 public:
-    explicit LabelPeer(TControl& control);
-    void SetCaption(const String& caption) override { Native()->setText(ToQString(caption)); }
+    explicit LabelPeer(TLabel& control);
     void SetFont(const TFontData& font) override;
+    void SetCaption(const String& caption) override { Native()->setText(ToQString(caption)); }
+    void SetCursor(TCursor cursor) override { Native()->setCursor(ToCursorShape(cursor)); }
+    void SetLink(bool link) override;
+    TSize TextExtent(const String& text) const override;
+    void SetFocus() override { Native()->setFocus(Qt::TabFocusReason); }
+    bool Focused() const override { return Native()->hasFocus(); }
 };
 
-class GroupBoxPeer final : public OwnedWidgetPeer<QGroupBox> {
+class GroupBoxPeer final : public WidgetPeer<backend::GroupBoxPeer, QGroupBox> {
 public:
-    explicit GroupBoxPeer(TControl& control);
+    explicit GroupBoxPeer(TGroupBox& control);
     void SetCaption(const String& caption) override;
 };
 
-class RadioGroupPeer final : public OwnedWidgetPeer<QGroupBox> {
+class RadioGroupPeer final : public WidgetPeer<backend::RadioGroupPeer, QGroupBox> {
 public:
     explicit RadioGroupPeer(TRadioGroup& control);
     void SetCaption(const String& caption) override;
-    void SetBounds(const TRect& bounds) override;
     void SetFont(const TFontData& font) override;
     void SetItems(const std::vector<String>& items) override;
-    void SetItemIndex(int index) override;
-    void SetFocus() override;
-    bool Focused() const override;
+    void SetItemBounds(int index, const TRect& bounds) override;
+    void SetChecked(int index) override;
+    void SetTabStop(int index) override;
+    void FocusItem(int index) override;
+    int FocusedItem() const override;
+    int CaptionHeight() const override;
 
 private:
-    void Arrange();
-    void FixTabStop();
-
     TRadioGroup& control_;
     QButtonGroup* buttons_;
     bool updating_ = false;
 };
 
-class EditPeer final : public OwnedWidgetPeer<QLineEdit> {
+class EditPeer final : public WidgetPeer<backend::EditPeer, QLineEdit> {
 public:
     explicit EditPeer(TLabeledEdit& control);
-    void SetCaption(const String& text) override { Native()->setText(ToQString(text)); }
+    void SetText(const String& text) override { Native()->setText(ToQString(text)); }
     void SetReadOnly(bool readOnly) override { Native()->setReadOnly(readOnly); }
+    void SetFocus() override { Native()->setFocus(Qt::TabFocusReason); }
+    bool Focused() const override { return Native()->hasFocus(); }
 };
 
 } // namespace platform::qt
