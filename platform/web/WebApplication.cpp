@@ -33,9 +33,11 @@ border:1px solid #A0A0A0;box-shadow:1px 1px #FFF,inset 1px 1px #FFF}
 .form .item{display:flex;align-items:center}
 .form .item *{position:static}
 .form .item input{appearance:none;flex:none;width:13px;height:13px;margin-right:4px;
-border-radius:50%;background:#FFF;
-box-shadow:inset 1px 1px #A0A0A0,inset -1px -1px #FFF,inset 2px 2px #696969,inset -2px -2px #E3E3E3}
-.form .item input:checked{background:radial-gradient(circle,#000 0 2px,#FFF 2.5px)}
+border:1px solid;border-color:#A0A0A0 #FFF #FFF #A0A0A0;border-radius:50%;
+--ring:linear-gradient(135deg,#696969 50%,#E3E3E3 50%);
+background:radial-gradient(circle,#FFF 4.5px,#0000 5px),var(--ring)}
+.form .item input:checked{background:radial-gradient(circle,#000 2px,#FFF 2.5px 4.5px,#0000 5px),
+var(--ring)}
 .form input:focus-visible{outline:none}
 .form .item input:focus-visible+span,.form [role=link]:focus-visible{outline:1px dotted #000}
 .form input[type=text]{border:1px solid;border-color:#A0A0A0 #FFF #FFF #A0A0A0;

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 using emscripten::EM_VAL;
 using platform::web::Listeners;
@@ -143,21 +145,39 @@ void ApplyFont(const val& element, const TFontData& font) {
 }
 
 // Measured on a canvas in the same font and without kerning, as the
-// controls draw their text (the page's style sheet turns kerning off).
+// controls draw their text (the page's style sheet turns kerning off). The
+// window asks for the same few texts many times while it is built, and a
+// browser resolves the canvas's font anew on every setting, so both the
+// font and the results are kept.
 TSize MeasureText(const TFontData& font, const String& text) {
     static val context = [] {
         val canvas = CreateElement("canvas");
-        return canvas.call<val>("getContext", val("2d"));
+        val context2d = canvas.call<val>("getContext", val("2d"));
+        context2d.set("fontKerning", val("none"));
+        return context2d;
     }();
-    context.set("font", std::string(FontStyle(font)) + " " + FontWeight(font) + " " +
-                            FontSize(font) + " " + FontFamily(font));
-    context.set("fontKerning", val("none"));
+    static std::string contextFont;
+    static std::map<std::pair<std::string, String>, TSize> measured;
+
+    std::string css = std::string(FontStyle(font)) + " " + FontWeight(font) + " " + FontSize(font) +
+                      " " + FontFamily(font);
+    auto key = std::make_pair(std::move(css), text);
+    if (const auto known = measured.find(key); known != measured.end()) {
+        return known->second;
+    }
+    if (key.first != contextFont) {
+        context.set("font", key.first);
+        contextFont = key.first;
+    }
     const val metrics = context.call<val>("measureText", text);
     const double width = metrics["width"].as<double>();
     const double height = metrics["fontBoundingBoxAscent"].as<double>() +
                           metrics["fontBoundingBoxDescent"].as<double>();
     // A hair's tolerance, so that 110.0000001 stays 110.
-    return {static_cast<int>(std::ceil(width - 1e-3)), static_cast<int>(std::lround(height))};
+    const TSize size{static_cast<int>(std::ceil(width - 1e-3)),
+                     static_cast<int>(std::lround(height))};
+    measured.emplace(std::move(key), size);
+    return size;
 }
 
 bool KeyOf(const val& event, TKey& key) {

@@ -22,6 +22,7 @@
 #include "Peer.h"
 #include "WebDom.h"
 
+#include <optional>
 #include <utility>
 
 namespace platform::web {
@@ -70,21 +71,31 @@ public:
     ~ElementPeer() override { element_.call<void>("remove"); }
 
     void* Handle() const override { return const_cast<val*>(&element_); }
-    void SetBounds(const TRect& bounds) override { SetBox(element_, bounds); }
+    // The controls hand their whole state over again on every change of
+    // scale or layout; only what really changed reaches the page.
+    void SetBounds(const TRect& bounds) override {
+        if (!bounds_ || *bounds_ != bounds) {
+            bounds_ = bounds;
+            SetBox(element_, bounds);
+        }
+    }
     void SetFont(const TFontData& font) override {
-        font_ = font;
-        ApplyFont(element_, font);
+        if (!font_ || *font_ != font) {
+            font_ = font;
+            ApplyFont(element_, font);
+        }
     }
 
 protected:
     val& Element() { return element_; }
     const val& Element() const { return element_; }
-    const TFontData& Font() const { return font_; }
+    TFontData Font() const { return font_.value_or(TFontData{}); }
     Listeners listeners_;
 
 private:
     val element_;
-    TFontData font_;
+    std::optional<TRect> bounds_;
+    std::optional<TFontData> font_;
 };
 
 class LabelPeer final : public ElementPeer<backend::LabelPeer> {
@@ -111,9 +122,17 @@ public:
         ReportKeys(listeners_, Element(), label);
     }
 
-    void SetCaption(const String& caption) override { Element().set("textContent", caption); }
+    void SetCaption(const String& caption) override {
+        if (!caption_ || *caption_ != caption) {
+            caption_ = caption;
+            Element().set("textContent", caption);
+        }
+    }
     void SetCursor(TCursor cursor) override {
-        Element()["style"].set("cursor", cursor == crHandPoint ? "pointer" : "");
+        if (cursor != cursor_) {
+            cursor_ = cursor;
+            Element()["style"].set("cursor", cursor == crHandPoint ? "pointer" : "");
+        }
     }
     void SetLink(bool link) override {
         if (link) {
@@ -127,6 +146,10 @@ public:
     TSize TextExtent(const String& text) const override { return MeasureText(Font(), text); }
     void SetFocus() override { Focus(Element()); }
     bool Focused() const override { return HasFocus(Element()); }
+
+private:
+    std::optional<String> caption_;
+    TCursor cursor_ = crDefault;
 };
 
 // A frame's caption: drawn with its padding spaces on the frame line, and
@@ -138,6 +161,10 @@ public:
         : fieldset_(fieldset), legend_(CreateElement("legend", &fieldset)) {}
 
     void SetCaption(const String& caption) {
+        if (caption == caption_) {
+            return;
+        }
+        caption_ = caption;
         legend_.set("textContent", caption);
         const auto first = caption.find_first_not_of(' ');
         const String name = first == String::npos
@@ -149,6 +176,10 @@ public:
     // through its middle, as the desktop draws a group box.
     int ApplyFont(const TFontData& font) {
         const int height = MeasureText(font, "").Height;
+        if (height == height_) {
+            return height;
+        }
+        height_ = height;
         val style = fieldset_["style"];
         style.call<void>("setProperty", val("--caption"), val(std::to_string(height) + "px"));
         style.call<void>("setProperty", val("--frame-top"), val(std::to_string(height / 2) + "px"));
@@ -158,6 +189,8 @@ public:
 private:
     val fieldset_;
     val legend_;
+    std::optional<String> caption_;
+    int height_ = -1;
 };
 
 class GroupBoxPeer final : public ElementPeer<backend::GroupBoxPeer> {
