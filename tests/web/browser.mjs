@@ -43,8 +43,8 @@ export async function serve(folder) {
   };
 }
 
-export function launch() {
-  const args = ['--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'];
+export function launch(extraArgs = []) {
+  const args = ['--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1', ...extraArgs];
   // Chromium's sandbox refuses to run as root.
   if (process.getuid?.() === 0) {
     args.push('--no-sandbox');
