@@ -39,7 +39,8 @@ def main():
     options.drop_tables += ["BDF", "EBDT", "EBLC", "FFTM", "VDMX", "GDEF", "GPOS", "GSUB",
                             "kern", "gasp"]
     options.name_IDs = [0, 1, 2, 3, 4, 5, 6]
-    font = TTFont(args.font)
+    # The same file from the same font on every build: keep its dates.
+    font = TTFont(args.font, recalcTimestamp=False)
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=[ord(c) for c in characters])
     subsetter.subset(font)
