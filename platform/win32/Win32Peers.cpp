@@ -26,8 +26,9 @@ void SetStyleBit(HWND hwnd, LONG_PTR bit, bool on) {
 
 // One line of static text that reports the mouse: enter, leave, a click and
 // the second press of a double click. As a link it is a tab stop, draws a
-// focus rectangle while it has the focus, and passes Enter and Space to its
-// control; its colours stay what the control's font says.
+// focus rectangle while it has the focus, passes Enter and Space to its
+// control and is announced as a link; its colours stay what the control's
+// font says.
 class LabelPeer final : public FocusChildPeer<backend::LabelPeer> {
 public:
     explicit LabelPeer(TLabel& control)
@@ -107,6 +108,18 @@ public:
                 return true;
             }
             return false;
+        case WM_GETOBJECT:
+            if (link_ && static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {
+                result = LinkAccessibleObject(Window(), wParam, kDefaultAction);
+                return result != 0;
+            }
+            return false;
+        case kDefaultAction:
+            if (link_) {
+                control_.Click();
+            }
+            result = 0;
+            return true;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             InvalidateRect(Window(), nullptr, TRUE);
@@ -124,6 +137,9 @@ public:
     }
 
 private:
+    // A screen reader's user asked for the link's default action.
+    static constexpr UINT kDefaultAction = WM_APP + 1;
+
     static bool ToKey(WPARAM virtualKey, TKey& key) {
         switch (virtualKey) {
         case VK_RETURN:

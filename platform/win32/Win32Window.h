@@ -203,6 +203,11 @@ protected:
     using ChildPeer<Interface>::ChildPeer;
 };
 
+// The answer to WM_GETOBJECT for a link label's client area: screen readers
+// meet it as a link, and its default action posts `action` to the window.
+// 0 when the system has no object to start from.
+LRESULT LinkAccessibleObject(HWND hwnd, WPARAM flags, UINT action);
+
 // Parents route their children's notifications and colour requests to the
 // children's peers. Returns false for messages the default should handle.
 bool RouteToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);

@@ -3,8 +3,8 @@
 # meets it: the window and its first price, the lists' rows, clicks on
 # materials and formats, the keyboard through the lists and the links, a link
 # turning blue under the mouse, a click on a link reaching the browser (once
-# for a double click), Alt+F4 ending the program, and the window at a higher
-# density.
+# for a double click), the links as screen readers meet them, Alt+F4 ending
+# the program, and the window at a higher density.
 #   wine-window-test.sh EXE PROBE SITE
 # SITE is the shop's base address the links start with. The X display is
 # TEST_DISPLAY when set, otherwise the first free one. With SCREENSHOTS=DIR
@@ -64,7 +64,7 @@ chmod +x "$work/browser"
 "$wine" "$exe" >/dev/null 2>&1 &
 app_pid=$!
 
-# The controls of the window, one per line: class, text, rect, check, focus.
+# The controls of the window, one per line: class, text, rect, check, focus, role.
 snapshot() { timeout 60 "$wine" "$probe" "$title" 30 >"$work/controls" 2>/dev/null || true; }
 column() { awk -F'\t' -v c="$1" -v t="$2" -v f="$3" '$1 == c && $2 == t {print $f; exit}' "$work/controls"; }
 price() { awk -F'\t' '$1 == "Edit" {print $2; exit}' "$work/controls"; }
@@ -256,6 +256,16 @@ click Static "Каталог плакатов [pdf]" 2
 expect_opened "$site/prices/poster_catalog.pdf" "a double click on 'Каталог плакатов [pdf]'"
 click Static "Интернет-магазин"
 expect_opened "$site/?uid=00065958" "a click on 'Интернет-магазин' after a double click"
+
+# Screen readers meet the six links as links (ROLE_SYSTEM_LINK, 30) and the
+# price box's caption as none; a link's default action opens it.
+snapshot
+links=$(awk -F'\t' '$1 == "Static" && $6 == 30 {n++} END {print n + 0}' "$work/controls")
+[[ $links == 6 ]] || fail "$links labels are announced as links, expected 6"
+[[ $(column Static "Цена" 6) != 30 ]] || fail "the price box's caption is announced as a link"
+timeout 60 "$wine" "$probe" "$title" 30 "Рамки и перекидные для плакатов" >/dev/null 2>&1 ||
+    fail "a screen reader could not do the default action of a link"
+expect_opened "$site/?ua=39" "the default action of 'Рамки и перекидные для плакатов'"
 snapshot
 [[ $(price) == 200 ]] || fail "a click on a link changed the price to '$(price)'"
 
