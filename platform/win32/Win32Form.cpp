@@ -3,6 +3,7 @@
 #include "Win32Window.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -60,7 +61,8 @@ void RegisterFormClass() {
                                                     GetSystemMetrics(SM_CXSMICON),
                                                     GetSystemMetrics(SM_CYSMICON), 0));
         cls.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        cls.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+        // No class brush: the window paints its background in the form's colour.
+        cls.hbrBackground = nullptr;
         cls.lpszClassName = kFormClass;
         return RegisterClassExW(&cls) != 0;
     }();
@@ -192,7 +194,9 @@ public:
 
     int TextHeight(const TFontData& font) const override {
         const OwnedFont made = MakeFont(font);
-        return TextHeightOf(made.Get());
+        // Without a device to measure on, the em height is the nearest guess.
+        const int height = TextHeightOf(made.Get());
+        return height > 0 ? height : std::abs(font.Height);
     }
 
     LRESULT Message(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

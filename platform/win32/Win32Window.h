@@ -128,7 +128,8 @@ private:
 
 // The font as given: its height is already in device pixels.
 OwnedFont MakeFont(const TFontData& font);
-// The height of a line of text in the font, in pixels.
+// The height of a line of text in the font, in pixels; 0 when it cannot be
+// measured.
 int TextHeightOf(HFONT font);
 COLORREF ToColorRef(TColor color);
 
