@@ -39,10 +39,13 @@ void Write(const std::string& text) {
 
 std::wstring TextOf(HWND hwnd) {
     // WM_GETTEXT, not GetWindowText: that one does not ask another process's edit box.
+    // Not SMTO_ABORTIFHUNG: a program whose start took more than five seconds
+    // before its first message counts as hung until it runs its message loop,
+    // and its window would read as empty just as it appears.
     wchar_t buffer[512] = {};
     DWORD_PTR copied = 0;
-    SendMessageTimeoutW(hwnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG,
-                        2000, &copied);
+    SendMessageTimeoutW(hwnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer), SMTO_NORMAL, 10000,
+                        &copied);
     return std::wstring(buffer, copied);
 }
 
