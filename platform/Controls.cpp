@@ -43,6 +43,10 @@ const Scaling& TControl::Scale() const {
     return form != nullptr ? form->Scale() : design;
 }
 
+void* TControl::Handle() const {
+    return peer_->Handle();
+}
+
 void TControl::AttachPeer(std::unique_ptr<backend::ControlPeer> peer) {
     peer_ = std::move(peer);
     Rescaled();

@@ -100,6 +100,8 @@ public:
     virtual void Loaded() {}
 
     backend::ControlPeer& Peer() const { return *peer_; }
+    // The native window or widget behind the control.
+    void* Handle() const;
 
     // Hands the whole state to the peer again, in the form's current scaling.
     virtual void Rescaled();
