@@ -43,8 +43,13 @@ const Scaling& TControl::Scale() const {
     return form != nullptr ? form->Scale() : design;
 }
 
+void* TControl::Handle() const {
+    return peer_->Handle();
+}
+
 void TControl::AttachPeer(std::unique_ptr<backend::ControlPeer> peer) {
     peer_ = std::move(peer);
+    PushState();
     Rescaled();
 }
 
@@ -158,6 +163,11 @@ void TLabel::UpdateLink() {
     }
 }
 
+void TLabel::PushState() {
+    link_ = IsLink();
+    LabelPeer().SetLink(link_);
+}
+
 void TLabel::SetFocus() {
     if (IsLink()) {
         LabelPeer().SetFocus();
@@ -224,6 +234,12 @@ TRadioGroup::TRadioGroup(TComponent* Owner, TWinControl* Parent)
 
 backend::RadioGroupPeer& TRadioGroup::GroupPeer() const {
     return static_cast<backend::RadioGroupPeer&>(Peer());
+}
+
+void TRadioGroup::PushState() {
+    GroupPeer().SetItems(items_);
+    GroupPeer().SetChecked(itemIndex_);
+    GroupPeer().SetTabStop(TabStopItem());
 }
 
 void TRadioGroup::SetItems(std::vector<String> items) {
@@ -353,6 +369,10 @@ TLabeledEdit::TLabeledEdit(TComponent* Owner, TWinControl* Parent)
 
 backend::EditPeer& TLabeledEdit::EditPeer() const {
     return static_cast<backend::EditPeer&>(Peer());
+}
+
+void TLabeledEdit::PushState() {
+    EditPeer().SetReadOnly(readOnly_);
 }
 
 void TLabeledEdit::SetLabelSpacing(int spacing) {

@@ -100,6 +100,8 @@ public:
     virtual void Loaded() {}
 
     backend::ControlPeer& Peer() const { return *peer_; }
+    // The native window or widget behind the control.
+    void* Handle() const;
 
     // Hands the whole state to the peer again, in the form's current scaling.
     virtual void Rescaled();
@@ -109,6 +111,9 @@ protected:
     // Each concrete control makes its peer at the end of its constructor and
     // hands it over here; the peer then receives the control's whole state.
     void AttachPeer(std::unique_ptr<backend::ControlPeer> peer);
+    // Hands a new peer everything, beyond what Rescaled hands over, that this
+    // kind of control has.
+    virtual void PushState() {}
     const Scaling& Scale() const;
 
     // Applies what changed to the peer.
@@ -167,6 +172,7 @@ public:
     void UpdateLink();
 
 protected:
+    void PushState() override;
     void CaptionChanged() override;
     void FontChanged() override;
     void BoundsChanged() override;
@@ -216,6 +222,7 @@ public:
     void LoadSettings(const layout::Control& stored) override;
 
 protected:
+    void PushState() override;
     void CaptionChanged() override;
     void FontChanged() override;
     void BoundsChanged() override;
@@ -249,6 +256,7 @@ public:
     void LoadSettings(const layout::Control& stored) override;
 
 protected:
+    void PushState() override;
     void CaptionChanged() override;
     void BoundsChanged() override;
 

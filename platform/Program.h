@@ -11,18 +11,19 @@ namespace platform {
 
 struct ProgramFacts {
     // The executable's name, which starts every message the program prints.
-    std::string_view Name;
+    std::string_view Name = {};
     // The name of its desktop entry and icon on a free desktop.
-    std::string_view DesktopId;
+    std::string_view DesktopId = {};
     // Start-up failures, in the user's language. The first is followed by
     // one of the reasons after a colon; a reason with "%s" takes what the
     // toolkit names (a plugin, a system error).
-    std::string_view CannotOpenWindow;
-    std::string_view NoDisplay;
-    std::string_view NoPlatformPlugin;
-    std::string_view ToolkitFailure;
+    std::string_view CannotOpenWindow = {};
+    std::string_view NoDisplay = {};
+    std::string_view NoPlatformPlugin = {};
+    std::string_view CannotConnect = {};
+    std::string_view ToolkitFailure = {};
     // Font files to use when the desktop lacks the window's font.
-    std::span<const std::string_view> FallbackFontFiles;
+    std::span<const std::string_view> FallbackFontFiles = {};
 };
 
 const ProgramFacts& Program();

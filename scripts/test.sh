@@ -9,6 +9,12 @@ cmake -S . -B build -DWARNINGS_AS_ERRORS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
+# The window scenarios on the headless backend: no toolkit linked at all.
+cmake -S . -B build-headless -DPLATFORM_BACKEND=headless -DWARNINGS_AS_ERRORS=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build-headless -j"$(nproc)"
+ctest --test-dir build-headless --output-on-failure -j"$(nproc)"
+
 # The same tests once more under AddressSanitizer, UndefinedBehaviorSanitizer
 # and LeakSanitizer, then the price model under libFuzzer for a bounded time.
 cmake --preset sanitize

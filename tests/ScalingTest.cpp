@@ -29,9 +29,10 @@ TEST_F(Scaling, EveryControlKeepsItsPlaceRelativeToTheOthers) {
     EXPECT_EQ(window->size(), QSize(317, 310));
     for (const layout::Control& c : Unit1Layout.Controls) {
         const TRect& b = c.Bounds;
-        EXPECT_EQ(Find(std::string(c.Name).c_str())->geometry(),
-                  QRect(b.Left, b.Top, b.Width, b.Height))
-            << c.Name;
+        const QWidget* w = Find(std::string(c.Name).c_str());
+        // Labels are fitted to their captions (below); their place is stored.
+        const int width = c.Kind == layout::ControlKind::Label ? w->width() : b.Width;
+        EXPECT_EQ(w->geometry(), QRect(b.Left, b.Top, width, b.Height)) << c.Name;
     }
 }
 

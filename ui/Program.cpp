@@ -18,6 +18,7 @@ constexpr platform::ProgramFacts kFacts{
     .NoDisplay = "нет доступного дисплея (заданы ли DISPLAY или WAYLAND_DISPLAY?)",
     .NoPlatformPlugin = "дисплей есть, но нет модуля Qt для него: «%s» (установите пакет "
                         "qt6-wayland или выберите другой модуль в QT_QPA_PLATFORM)",
+    .CannotConnect = "не удалось подключиться к дисплею «%s»",
     .ToolkitFailure = "%s",
     .FallbackFontFiles = kFallbackFonts,
 };

@@ -1,13 +1,19 @@
-// A program that carries a desktop id as a resource reports it to the desktop
-// once the application object is initialised, so the desktop can match its
-// windows to the entry of that name.
+// The platform layer hands the desktop the id its program names, once the
+// application object is initialised, so the desktop can match its windows to
+// the entry of that name. This test program names one of its own.
 
 #include "Forms.h"
+#include "Program.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
-TEST(DesktopId, InitialisedApplicationReportsTheIdItCarries) {
+const platform::ProgramFacts& platform::Program() {
+    static const ProgramFacts facts{.Name = "desktop-id-tests", .DesktopId = DESKTOP_ID};
+    return facts;
+}
+
+TEST(DesktopId, InitialisedApplicationReportsTheIdItsProgramNames) {
     platform::Application->Initialize();
     EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), DESKTOP_ID);
 }

@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace platform::qt {
@@ -52,8 +53,55 @@ QIcon ApplicationIcon() {
     return QIcon(QPixmap::fromImage(reader.read()));
 }
 
+// While the toolkit connects to the display, what its libraries write
+// straight to standard error (libwayland, libxcb) is held in a memory file,
+// and Qt's own messages in a list: on failure the user gets one plain line
+// naming the cause and status 1 instead of an abort and a page of advice;
+// on success both are passed on as they came.
+class HeldOutput {
+public:
+    void Start() {
+        held_ = ::memfd_create("startup-messages", MFD_CLOEXEC);
+        saved_ = held_ >= 0 ? ::dup(STDERR_FILENO) : -1;
+        if (saved_ < 0 || ::dup2(held_, STDERR_FILENO) < 0) {
+            Close();
+        }
+    }
+    // Puts standard error back; with `pass`, writes out what was held.
+    void Stop(bool pass) {
+        if (saved_ < 0) {
+            return;
+        }
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        if (pass) {
+            char buffer[4096];
+            ssize_t n = 0;
+            for (off_t at = 0; (n = ::pread(held_, buffer, sizeof buffer, at)) > 0; at += n) {
+                (void)!::write(STDERR_FILENO, buffer, static_cast<std::size_t>(n));
+            }
+        }
+        Close();
+    }
+
+private:
+    void Close() {
+        for (int* fd : {&held_, &saved_}) {
+            if (*fd >= 0) {
+                ::close(*fd);
+            }
+            *fd = -1;
+        }
+    }
+    int held_ = -1;
+    int saved_ = -1;
+};
+
+HeldOutput heldOutput;
+
 // Prints "name: cannot open the window: reason" and ends with status 1.
 [[noreturn]] void StartFailed(std::string_view reason, const std::string& detail = {}) {
+    heldOutput.Stop(false);
     const ProgramFacts& facts = Program();
     std::string text(reason);
     if (const auto at = text.find("%s"); at != std::string::npos) {
@@ -66,18 +114,23 @@ QIcon ApplicationIcon() {
     std::_Exit(1);
 }
 
-// While the toolkit connects to the display, its messages are held back: on
-// failure the user gets one plain line naming the cause and status 1
-// instead of an abort and a page of advice.
 std::vector<std::pair<QtMsgType, QString>> heldMessages;
 
+// A toolkit that cannot open its plugin, its fonts or its connection for
+// want of file descriptors gives them back as it fails; a handful it cannot
+// have now tells that this was the cause.
 bool OutOfFileDescriptors() {
-    const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::close(fd);
-        return false;
+    constexpr int kProbes = 8;
+    int fds[kProbes];
+    int opened = 0;
+    while (opened < kProbes && (fds[opened] = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0) {
+        ++opened;
     }
-    return errno == EMFILE || errno == ENFILE;
+    const bool exhausted = opened < kProbes && (errno == EMFILE || errno == ENFILE);
+    while (opened > 0) {
+        ::close(fds[--opened]);
+    }
+    return exhausted;
 }
 
 [[noreturn]] void ExplainFailure(const QString& fatal) {
@@ -85,23 +138,33 @@ bool OutOfFileDescriptors() {
     if (OutOfFileDescriptors()) {
         StartFailed(facts.ToolkitFailure, std::strerror(EMFILE));
     }
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        StartFailed(facts.NoDisplay);
+    }
+    // A plugin Qt looked for and did not find at all (a found one that
+    // failed to connect says "even though it was found").
     static const QRegularExpression missingPlugin(
-        QStringLiteral("Could not (?:find|load) the Qt platform plugin \"([^\"]*)\""));
+        QStringLiteral("Could not find the Qt platform plugin \"([^\"]*)\""));
     for (const auto& [type, text] : heldMessages) {
         if (const QRegularExpressionMatch m = missingPlugin.match(text); m.hasMatch()) {
             StartFailed(facts.NoPlatformPlugin, m.captured(1).toStdString());
         }
     }
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        StartFailed(facts.NoDisplay);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        const QString display = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+                                    ? qEnvironmentVariable("DISPLAY")
+                                    : qEnvironmentVariable("WAYLAND_DISPLAY");
+        StartFailed(facts.CannotConnect, display.toStdString());
     }
-    // The toolkit's own words for anything else: the display that refused
-    // the connection, the plugin that failed.
+    // The toolkit's own words for anything else: the first thing it says
+    // failed (a framebuffer it could not open…), else its last complaint.
     QString reason = fatal.section(QLatin1Char('\n'), 0, 0);
     for (const auto& [type, text] : heldMessages) {
-        if (type != QtDebugMsg) {
+        if (type != QtDebugMsg && type != QtInfoMsg) {
             reason = text.section(QLatin1Char('\n'), 0, 0);
-            break;
+            if (reason.contains(QLatin1String("fail"), Qt::CaseInsensitive)) {
+                break;
+            }
         }
     }
     StartFailed(facts.ToolkitFailure, reason.toStdString());
@@ -119,6 +182,7 @@ public:
     void Initialize() override {
         if (QCoreApplication::instance() == nullptr) {
             const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
+            heldOutput.Start();
             // Only the program's name: Qt takes no options from the command line.
             name_ = std::string(Program().Name);
             argv_[0] = name_.data();
@@ -128,6 +192,7 @@ public:
             if (QGuiApplication::primaryScreen() == nullptr) {
                 ExplainFailure(QStringLiteral("no screen"));
             }
+            heldOutput.Stop(true);
             qInstallMessageHandler(previous);
             for (const auto& [type, text] : heldMessages) {
                 qt_message_output(type, QMessageLogContext(), text);

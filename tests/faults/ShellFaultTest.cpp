@@ -37,7 +37,7 @@ namespace fs = std::filesystem;
 constexpr int kClicks = 100;
 
 QWidget* WidgetOf(const platform::TControl* control) {
-    return static_cast<QWidget*>(control->Peer().Handle());
+    return static_cast<QWidget*>(control->Handle());
 }
 
 // The children of this process that have ended but were never reaped.

@@ -41,8 +41,12 @@ program_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n1) || true
 [[ -n $window ]] || fail "no window appeared: $(cat "$work/stderr")"
 
-# The first link: the links frame at 8,175, the label at 10,17 inside it.
-xdotool mousemove --window "$window" 40 198 click --repeat "$clicks" --delay 30 1
+# The first two links in turn (the links frame at 8,175, the labels at 10,17
+# and 10,36 inside it): two quick clicks on one link are a double click,
+# which opens it once.
+for ((i = 0; i < clicks; i++)); do
+    xdotool mousemove --window "$window" 40 $((198 + 19 * (i % 2))) click 1
+done
 for _ in $(seq 300); do
     [[ $(wc -l <"$work/starts" 2>/dev/null || echo 0) -ge $clicks ]] && break
     sleep 0.1

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Without a display the program says so in one line on standard error and
-# ends with status 1: no crash, no core dump, no window-system noise.
+# When the window cannot be opened the program says why in one line on
+# standard error and ends with status 1: no crash, no core dump, no
+# window-system noise, and each cause named as what it is.
 #   no-display.sh PROGRAM
 set -uo pipefail
 program=$1
@@ -8,11 +9,11 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 failed=0
 
-check() { # name, then the environment changes for env(1)
-    local name=$1
-    shift
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" "$program" \
-        >"$out/stdout" 2>"$out/stderr" </dev/null
+check() { # name, words the message must hold, then the environment changes for env(1)
+    local name=$1 words=$2
+    shift 2
+    (ulimit -n "${FD_LIMIT:-1024}" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+        "$@" "$program") >"$out/stdout" 2>"$out/stderr" </dev/null
     local status=$?
     local lines
     lines=$(wc -l <"$out/stderr")
@@ -20,12 +21,21 @@ check() { # name, then the environment changes for env(1)
         echo "FAIL $name: status $status (1 expected), $lines lines on stderr (1 expected)"
         cat "$out/stdout" "$out/stderr"
         failed=1
+    elif ! grep -qF "$words" "$out/stderr"; then
+        echo "FAIL $name: the message does not say «$words»: $(cat "$out/stderr")"
+        failed=1
     else
         echo "ok   $name: $(cat "$out/stderr")"
     fi
 }
 
-check "no DISPLAY at all"
-check "DISPLAY naming no server" DISPLAY=:59999
-check "WAYLAND_DISPLAY naming no socket" WAYLAND_DISPLAY=no-such-wayland-socket
+check "no DISPLAY at all" "нет доступного дисплея"
+check "DISPLAY naming no server" "не удалось подключиться к дисплею «:59999»" DISPLAY=:59999
+check "WAYLAND_DISPLAY naming no socket" "не удалось подключиться к дисплею «no-such-wayland-socket»" \
+    WAYLAND_DISPLAY=no-such-wayland-socket
+check "a platform plugin that is not installed" "нет модуля Qt для него: «no-such-plugin»" \
+    DISPLAY=:59999 QT_QPA_PLATFORM=no-such-plugin
+check "a framebuffer that does not exist" "/nonexistent/fb0" \
+    QT_QPA_PLATFORM=linuxfb:fb=/nonexistent/fb0 DISPLAY=:59999
+FD_LIMIT=6 check "no file descriptor left" "Too many open files" DISPLAY=:59999
 exit $failed

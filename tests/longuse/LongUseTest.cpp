@@ -51,7 +51,7 @@ long ResidentKiB() {
 }
 
 QWidget* WidgetOf(const platform::TControl* control) {
-    return static_cast<QWidget*>(control->Peer().Handle());
+    return static_cast<QWidget*>(control->Handle());
 }
 
 enum class Look { Plain, Hovered, Left };

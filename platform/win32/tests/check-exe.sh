@@ -25,7 +25,7 @@ grep -qE "^Magic[[:space:]]+$magic" <<<"$headers" || fail "optional header magic
 grep -qE '^Subsystem[[:space:]]+00000002' <<<"$headers" || fail "subsystem is not Windows GUI (2)"
 
 # Windows' own DLLs only: no C/C++ runtime or thread library of the compiler.
-system_dlls='^(kernel32|user32|gdi32|shell32|comctl32|ole32|advapi32|msvcrt|ucrtbase|api-ms-win-[a-z0-9-]+)\.dll$'
+system_dlls='^(kernel32|user32|gdi32|shell32|comctl32|ole32|oleacc|advapi32|msvcrt|ucrtbase|api-ms-win-[a-z0-9-]+)\.dll$'
 dlls=$(awk '/DLL Name:/ {print tolower($3)}' <<<"$headers")
 [[ -n $dlls ]] || fail "no imported DLLs found"
 for dll in $dlls; do

@@ -1,9 +1,8 @@
-// The window tests run on one application object, connected once.
+// The window tests run on one application object, connected once, and end
+// as the program does, through the message loop.
 
+#include "Driver.h"
 #include "Forms.h"
-
-#include <QCoreApplication>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -20,10 +19,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new Desktop);
     const int status = RUN_ALL_TESTS();
-    // Let the application end as the program's does, through its loop.
-    if (QCoreApplication::instance() != nullptr) {
-        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
-        platform::Application->Run();
-    }
+    scenarios::QuitLoopWhenIdle();
+    platform::Application->Run();
     return status;
 }

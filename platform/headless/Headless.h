@@ -1,0 +1,67 @@
+#pragma once
+
+// The headless backend's side for tests: what each peer has been told, and
+// the user's input played the way a desktop would deliver it. There is no
+// screen: text is measured with fixed metrics (a line of a font with an em
+// of E pixels is E × 13 / 11 high, each character (E + 1) / 2 wide), and the
+// screen's density is whatever the test sets.
+
+#include "Controls.h"
+#include "FormTypes.h"
+#include "Forms.h"
+#include "Shell.h"
+
+#include <vector>
+
+namespace platform::headless {
+
+// Everything a peer has been told, by whichever kind of peer it is.
+struct Record {
+    TRect Bounds;
+    TFontData Font;
+    String Text; // caption, label text or edit text
+    TCursor Cursor = crDefault;
+    bool Link = false;
+    bool ReadOnly = false;
+    std::vector<String> Items;
+    std::vector<TRect> ItemBounds;
+    int Checked = -1;
+    int TabStop = -1;
+    // The form's.
+    bool Visible = false;
+    TPosition ShownAt = poDesigned;
+    TWindowState State = wsNormal;
+    TBorderStyle Border = bsSizeable;
+    TBorderIcons Icons;
+    TColor Color = clBtnFace;
+    std::vector<const TControl*> TabOrder;
+};
+
+const Record& RecordOf(const TControl& control);
+
+// The density the next rescale reports (96 at start).
+void SetScreenDpi(int dpi);
+
+// The user's input.
+// A click on an item of a radio group, anywhere in its row.
+void ClickItem(TRadioGroup& group, int index);
+// A click on a control, or the second click of a double click.
+void Click(TControl& control);
+void DoubleClick(TControl& control);
+// The mouse moves onto a control, or with nullptr off every control.
+void PointAt(TControl* control);
+// A key pressed on the control that has the focus.
+void PressKey(TKey key, bool shift = false);
+// Text typed into the control with the focus: an edit box that is not
+// read-only takes it.
+void Type(const String& text);
+
+// The control that has the focus, and for a radio group its item.
+const TControl* FocusedControl();
+int FocusedItem();
+
+// What the desktop has been asked to open.
+const std::vector<ShellRequest>& OpenedRequests();
+void ClearOpenedRequests();
+
+} // namespace platform::headless

@@ -1,0 +1,118 @@
+// The pixel-density rule and the fitted labels, as every backend receives
+// them: read from what the headless backend's peers were told, with its
+// fixed text metrics (a line of an E-pixel em is E × 13 / 11 high, each
+// character (E + 1) / 2 wide).
+
+#include "Headless.h"
+#include "PriceModel.h"
+#include "Unit1.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace platform {
+void PrintTo(const TRect& r, std::ostream* out) {
+    *out << "{" << r.Left << ", " << r.Top << ", " << r.Width << ", " << r.Height << "}";
+}
+} // namespace platform
+
+namespace {
+
+using namespace platform;
+
+class Density : public ::testing::Test {
+protected:
+    void TearDown() override {
+        delete Form1;
+        Form1 = nullptr;
+        headless::SetScreenDpi(96);
+    }
+    void Create(int dpi) {
+        headless::SetScreenDpi(dpi);
+        pricing::ResetState();
+        Application->CreateForm(Form1);
+    }
+};
+
+// At each density: the font height the peers get, and where the material
+// frame, its first and last items, the window and the first link stand.
+TEST_F(Density, FontFollowsTheDensityAndEverythingElseTheTextHeight) {
+    struct Row {
+        int dpi;
+        int fontHeight;
+        TRect client;
+        TRect materials;
+        TRect firstItem;
+        TRect lastItem;
+        TRect link;
+    };
+    // 96 dpi: em 11, line 13: the stored sizes. 144 dpi: em 17 (16.5 rounded
+    // away from zero), line 20, sizes × 20/13. 192 dpi: em 22, line 26, × 2.
+    // Items: rows from a line and a pixel below the frame's top to two
+    // pixels above its bottom, what is left over shared above and below.
+    const Row rows[] = {
+        {96,
+         -11,
+         {0, 0, 317, 310},
+         {8, 8, 233, 161},
+         {8, 14, 223, 24},
+         {8, 134, 223, 24},
+         {10, 17, 19 * 6, 13}},
+        {144,
+         -17,
+         {0, 0, 488, 477},
+         {12, 12, 358, 248},
+         {12, 22, 343, 37},
+         {12, 207, 343, 37},
+         {15, 26, 19 * 9, 20}},
+        {192,
+         -22,
+         {0, 0, 634, 620},
+         {16, 16, 466, 322},
+         {16, 29, 446, 48},
+         {16, 269, 446, 48},
+         {20, 34, 19 * 11, 26}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.dpi << " dpi");
+        Create(r.dpi);
+        const headless::Record& materials = headless::RecordOf(*Form1->RadioGroup1);
+        EXPECT_EQ(headless::RecordOf(*Form1).Font.Height, r.fontHeight);
+        EXPECT_EQ(materials.Font.Height, r.fontHeight);
+        EXPECT_EQ(headless::RecordOf(*Form1).Bounds, r.client);
+        EXPECT_EQ(materials.Bounds, r.materials);
+        EXPECT_EQ(materials.ItemBounds.front(), r.firstItem);
+        EXPECT_EQ(materials.ItemBounds.back(), r.lastItem);
+        EXPECT_EQ(headless::RecordOf(*Form1->Label1).Bounds, r.link);
+        // The control itself keeps the stored, 96-dpi bounds.
+        EXPECT_EQ(Form1->RadioGroup1->BoundsRect(), (TRect{8, 8, 233, 161}));
+        delete Form1;
+        Form1 = nullptr;
+    }
+}
+
+// The window moves to a denser screen: everything is handed over again.
+TEST_F(Density, AChangeOfDensityRescalesTheWholeWindow) {
+    Create(96);
+    headless::SetScreenDpi(192);
+    Form1->DensityChanged();
+    EXPECT_EQ(headless::RecordOf(*Form1).Bounds, (TRect{0, 0, 634, 620}));
+    EXPECT_EQ(headless::RecordOf(*Form1->LabeledEdit1).Bounds, (TRect{494, 296, 132, 42}));
+    EXPECT_EQ(headless::RecordOf(Form1->LabeledEdit1->EditLabel()).Font.Height, -22);
+    EXPECT_EQ(headless::RecordOf(*Form1->RadioGroup2).ItemBounds.at(2), (TRect{16, 106, 112, 38}));
+}
+
+// A label takes the width its caption needs in the font it has, whatever
+// the stored width, and keeps it when the caption changes.
+TEST_F(Density, LabelsAreFittedToTheirCaption) {
+    Create(96);
+    TLabel& label = *Form1->Label5;
+    EXPECT_EQ(headless::RecordOf(label).Bounds, (TRect{10, 93, 31 * 6, 13}));
+    label.SetCaption("Рамки");
+    EXPECT_EQ(headless::RecordOf(label).Bounds, (TRect{10, 93, 5 * 6, 13}));
+    label.Font().Assign({.Name = "Tahoma", .Height = -22});
+    EXPECT_EQ(headless::RecordOf(label).Bounds, (TRect{10, 93, 5 * 11, 26}));
+}
+
+} // namespace

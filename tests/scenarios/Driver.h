@@ -1,0 +1,61 @@
+#pragma once
+
+// What a user does to the window and what they see of it, on one backend.
+// The scenarios are written once against this and the platform layer's own
+// objects; each backend's test build brings its own driver: the headless
+// one plays input through the headless backend, the Qt one sends real mouse
+// and key events to the widgets and reads what they show.
+
+#include "Controls.h"
+#include "Forms.h"
+
+#include <memory>
+
+namespace scenarios {
+
+using namespace platform;
+
+// How a label looks on screen.
+struct Looks {
+    TColor Color;
+    bool Underline;
+    bool operator==(const Looks&) const = default;
+};
+
+class Driver {
+public:
+    virtual ~Driver() = default;
+
+    // Shows the window as the program does and waits until it is on screen
+    // and active.
+    virtual void Show(TForm& form) = 0;
+
+    // Where in an item's row the mouse clicks.
+    enum class Spot { Caption, RowEnd };
+    virtual void ClickItem(TRadioGroup& group, int index, Spot spot = Spot::Caption) = 0;
+    virtual void Click(TControl& control) = 0;
+    virtual void DoubleClick(TControl& control) = 0;
+    // Moves the mouse onto a control, or with nullptr to an empty spot.
+    virtual void PointAt(TControl* control) = 0;
+    // Presses a key on whatever has the focus.
+    virtual void Press(TKey key, bool shift = false) = 0;
+    // Types text on whatever has the focus.
+    virtual void Type(const char* text) = 0;
+
+    // What the screen shows.
+    virtual int CheckedItem(const TRadioGroup& group) = 0;
+    virtual String Text(const TLabeledEdit& edit) = 0;
+    virtual Looks LooksOf(const TLabel& label) = 0;
+    // The control with the keyboard focus, and for a radio group the item.
+    virtual const TControl* Focus(int* item = nullptr) = 0;
+    virtual bool Minimized(const TForm& form) = 0;
+    // The window's client area, in the backend's pixels.
+    virtual TSize ClientSize(const TForm& form) = 0;
+};
+
+// This backend's driver.
+std::unique_ptr<Driver> MakeDriver();
+// Lets the test program's message loop end once nothing is waiting.
+void QuitLoopWhenIdle();
+
+} // namespace scenarios

@@ -1,0 +1,55 @@
+// The scenarios' driver on the headless backend: input played through it,
+// and the screen read from what its peers were told.
+
+#include "Driver.h"
+#include "Headless.h"
+
+namespace scenarios {
+
+namespace {
+
+class HeadlessDriver final : public Driver {
+public:
+    void Show(TForm& form) override { form.Show(); }
+    void ClickItem(TRadioGroup& group, int index, Spot) override {
+        headless::ClickItem(group, index);
+    }
+    void Click(TControl& control) override { headless::Click(control); }
+    void DoubleClick(TControl& control) override {
+        headless::Click(control);
+        headless::DoubleClick(control);
+    }
+    void PointAt(TControl* control) override { headless::PointAt(control); }
+    void Press(TKey key, bool shift) override { headless::PressKey(key, shift); }
+    void Type(const char* text) override { headless::Type(text); }
+
+    int CheckedItem(const TRadioGroup& group) override { return headless::RecordOf(group).Checked; }
+    String Text(const TLabeledEdit& edit) override { return headless::RecordOf(edit).Text; }
+    Looks LooksOf(const TLabel& label) override {
+        const TFontData& font = headless::RecordOf(label).Font;
+        return {font.Color, font.Style.Contains(fsUnderline)};
+    }
+    const TControl* Focus(int* item) override {
+        if (item != nullptr) {
+            *item = headless::FocusedItem();
+        }
+        return headless::FocusedControl();
+    }
+    bool Minimized(const TForm& form) override {
+        return headless::RecordOf(form).State == wsMinimized;
+    }
+    TSize ClientSize(const TForm& form) override {
+        const TRect& b = headless::RecordOf(form).Bounds;
+        return {b.Width, b.Height};
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Driver> MakeDriver() {
+    return std::make_unique<HeadlessDriver>();
+}
+
+void QuitLoopWhenIdle() {}
+
+} // namespace scenarios

@@ -1,0 +1,334 @@
+// The calculator window as a user meets it, played on whichever backend this
+// test program is built for: first appearance, choosing with the mouse and
+// the keyboard, the focus order, the price box, the links under the mouse
+// and from the keyboard, minimizing and restoring.
+
+#include "Driver.h"
+#include "LinkPanel.h"
+#include "PriceModel.h"
+#include "Shell.h"
+#include "Unit1.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace scenarios {
+namespace {
+
+// Counts the click events a radio group raises, passing them on.
+struct ClickCounter {
+    explicit ClickCounter(TRadioGroup* group) : original(group->OnClick) {
+        group->OnClick = [this](TObject* sender) {
+            ++count;
+            original(sender);
+        };
+    }
+    TNotifyEvent original;
+    int count = 0;
+};
+
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pricing::ResetState();
+        Application->CreateForm(Form1);
+        materialClicks = std::make_unique<ClickCounter>(Form1->RadioGroup1);
+        formatClicks = std::make_unique<ClickCounter>(Form1->RadioGroup2);
+        driver->Show(*Form1);
+        SetShellOpener([this](const ShellRequest& r) -> std::intptr_t {
+            requests.push_back(r);
+            return 2; // as when no program is registered: the window must not care
+        });
+    }
+    void TearDown() override {
+        SetShellOpener({});
+        delete Form1;
+        Form1 = nullptr;
+    }
+
+    TRadioGroup& Group(int group) const {
+        return group == 1 ? *Form1->RadioGroup1 : *Form1->RadioGroup2;
+    }
+    std::string Price() const { return driver->Text(*Form1->LabeledEdit1); }
+    std::array<TLabel*, 6> Links() const {
+        return {Form1->Label1, Form1->Label2, Form1->Label3,
+                Form1->Label4, Form1->Label5, Form1->Label6};
+    }
+    // Where the focus is, by name and for a radio group its item's caption.
+    std::string FocusName() const {
+        int item = -1;
+        const TControl* c = driver->Focus(&item);
+        if (c == nullptr) {
+            return "(none)";
+        }
+        if (const auto* g = dynamic_cast<const TRadioGroup*>(c); g != nullptr && item >= 0) {
+            return g->Items().at(static_cast<std::size_t>(item));
+        }
+        return c->Name();
+    }
+    std::vector<std::string> Walk(bool shift, int steps) {
+        std::vector<std::string> visited;
+        for (int i = 0; i < steps; ++i) {
+            driver->Press(TKey::Tab, shift);
+            visited.push_back(FocusName());
+        }
+        return visited;
+    }
+
+    std::unique_ptr<Driver> driver = MakeDriver();
+    std::unique_ptr<ClickCounter> materialClicks;
+    std::unique_ptr<ClickCounter> formatClicks;
+    std::vector<ShellRequest> requests;
+};
+
+const Looks kHovered{clBlue, true};
+const Looks kLeft{clBlack, false};
+
+TEST_F(Window, FirstAppearsWithPaperA2Price125AndTheFocusOnPaper) {
+    EXPECT_EQ(Price(), "125");
+    EXPECT_EQ(driver->CheckedItem(*Form1->RadioGroup1), 0);
+    EXPECT_EQ(driver->CheckedItem(*Form1->RadioGroup2), 2);
+    EXPECT_EQ(Form1->RadioGroup1->ItemIndex(), 0);
+    EXPECT_EQ(Form1->RadioGroup2->ItemIndex(), 2);
+    EXPECT_EQ(FocusName(), "Бумага с ламинацией");
+    EXPECT_EQ(driver->ClientSize(*Form1), (TSize{317, 310}));
+    for (TLabel* link : Links()) {
+        EXPECT_EQ(driver->LooksOf(*link).Underline, false) << link->Name();
+    }
+}
+
+// Each step: a click on one item (on its caption or at the far end of its
+// row); the group's click count and the price after it.
+TEST_F(Window, EachNewChoiceRaisesOneClickAndShowsItsPriceAtOnce) {
+    using Spot = Driver::Spot;
+    struct Step {
+        int group;
+        int index;
+        Spot spot;
+        const char* price;
+    };
+    const Step steps[] = {
+        {2, 4, Spot::Caption, "НЕТ"}, // laminated paper is not made in A0
+        {1, 1, Spot::Caption, "650"}, // film, A0 still selected
+        {2, 0, Spot::RowEnd, "88"},   {1, 5, Spot::RowEnd, "294"},  {2, 1, Spot::Caption, "388"},
+        {1, 2, Spot::RowEnd, "162"},  {2, 3, Spot::RowEnd, "500"},  {1, 0, Spot::Caption, "200"},
+        {2, 4, Spot::RowEnd, "НЕТ"},  {2, 3, Spot::Caption, "200"}, {1, 3, Spot::RowEnd, "750"},
+        {1, 4, Spot::Caption, "550"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << "group " << s.group << ", item " << s.index);
+        const int materialsBefore = materialClicks->count;
+        const int formatsBefore = formatClicks->count;
+        driver->ClickItem(Group(s.group), s.index, s.spot);
+        EXPECT_EQ(Group(s.group).ItemIndex(), s.index);
+        EXPECT_EQ(driver->CheckedItem(Group(s.group)), s.index);
+        EXPECT_EQ(Price(), s.price);
+        EXPECT_EQ(materialClicks->count - materialsBefore, s.group == 1 ? 1 : 0);
+        EXPECT_EQ(formatClicks->count - formatsBefore, s.group == 2 ? 1 : 0);
+    }
+}
+
+TEST_F(Window, ChoosingTheSelectedItemAgainRaisesNothing) {
+    driver->ClickItem(Group(1), 3);
+    const int before = materialClicks->count;
+    driver->ClickItem(Group(1), 3);
+    driver->ClickItem(Group(1), 3, Driver::Spot::RowEnd);
+    driver->Press(TKey::Space);
+    driver->ClickItem(Group(2), 2);
+    EXPECT_EQ(materialClicks->count, before);
+    EXPECT_EQ(formatClicks->count, 0);
+    EXPECT_EQ(Price(), "400");
+}
+
+// Down and Right go to the next item, Up and Left to the one before, round
+// the ends; the focus and the price follow every move.
+TEST_F(Window, ArrowKeysMoveTheChoiceWithinTheGroup) {
+    struct Press {
+        int group;
+        TKey key;
+        int index;
+        const char* price;
+    };
+    const Press presses[] = {
+        {1, TKey::Down, 1, "200"}, {1, TKey::Right, 2, "275"}, {1, TKey::Up, 1, "200"},
+        {1, TKey::Left, 0, "125"}, {1, TKey::Up, 5, "575"},    {1, TKey::Down, 0, "125"},
+        {2, TKey::Down, 3, "200"}, {2, TKey::Down, 4, "НЕТ"},  {2, TKey::Right, 0, "69"},
+        {2, TKey::Left, 4, "НЕТ"}, {2, TKey::Up, 3, "200"},
+    };
+    driver->Press(TKey::Tab, true); // from the links' end…
+    driver->Press(TKey::Tab);       // …round to the materials
+    ASSERT_EQ(FocusName(), "Бумага с ламинацией");
+    for (const Press& p : presses) {
+        SCOPED_TRACE(testing::Message()
+                     << "group " << p.group << ", key " << static_cast<int>(p.key));
+        if (p.group == 2 && driver->Focus() != Form1->RadioGroup2) {
+            driver->Press(TKey::Tab);
+        }
+        const int materialsBefore = materialClicks->count;
+        const int formatsBefore = formatClicks->count;
+        driver->Press(p.key);
+        EXPECT_EQ(Group(p.group).ItemIndex(), p.index);
+        EXPECT_EQ(FocusName(), Group(p.group).Items().at(static_cast<std::size_t>(p.index)));
+        EXPECT_EQ(Price(), p.price);
+        EXPECT_EQ(materialClicks->count - materialsBefore, p.group == 1 ? 1 : 0);
+        EXPECT_EQ(formatClicks->count - formatsBefore, p.group == 2 ? 1 : 0);
+    }
+}
+
+// Tab stops once per group, on its checked item, then on the price box and
+// on each link in turn, and round again.
+TEST_F(Window, TabVisitsTheCheckedItemsThePriceBoxAndTheLinks) {
+    EXPECT_EQ(Walk(false, 10), (std::vector<std::string>{"А2", "LabeledEdit1", "Label1", "Label2",
+                                                         "Label3", "Label4", "Label5", "Label6",
+                                                         "Бумага с ламинацией", "А2"}));
+
+    // After new choices, Tab and Shift+Tab land on them.
+    driver->ClickItem(Group(2), 4);
+    driver->ClickItem(Group(1), 3);
+    EXPECT_EQ(Walk(false, 2), (std::vector<std::string>{"А0", "LabeledEdit1"}));
+    EXPECT_EQ(Walk(true, 3),
+              (std::vector<std::string>{"А0", "Пластик (2мм) с ламинацией", "Label6"}));
+}
+
+TEST_F(Window, TypingIntoThePriceBoxChangesNothing) {
+    driver->Press(TKey::Tab);
+    driver->Press(TKey::Tab);
+    ASSERT_EQ(driver->Focus(), Form1->LabeledEdit1);
+    driver->Type("7x");
+    driver->Press(TKey::Space);
+    driver->Press(TKey::Enter);
+    EXPECT_EQ(Price(), "125");
+    EXPECT_EQ(Form1->LabeledEdit1->Text(), "125");
+}
+
+// Down the column of links and off it again: each label gets its leave
+// before the next gets its enter, so one at most is ever hovered.
+TEST_F(Window, MovingAlongTheLinksHoversOneAtATime) {
+    std::vector<std::string> events;
+    for (TLabel* label : Links()) {
+        auto enter = label->OnMouseEnter;
+        auto leave = label->OnMouseLeave;
+        label->OnMouseEnter = [this, &events, enter, label](TObject* sender) {
+            for (TLabel* other : Links()) {
+                EXPECT_FALSE(other->Font().Style().Contains(fsUnderline))
+                    << other->Name() << " still underlined when " << label->Name() << " is entered";
+            }
+            events.push_back("enter " + label->Name());
+            enter(sender);
+        };
+        label->OnMouseLeave = [&events, leave, label](TObject* sender) {
+            events.push_back("leave " + label->Name());
+            leave(sender);
+        };
+    }
+
+    std::vector<std::string> expected;
+    const std::array<TLabel*, 6> links = Links();
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        SCOPED_TRACE(links[i]->Name());
+        driver->PointAt(links[i]);
+        EXPECT_EQ(driver->LooksOf(*links[i]), kHovered);
+        if (i > 0) {
+            EXPECT_EQ(driver->LooksOf(*links[i - 1]), kLeft);
+            expected.push_back("leave " + links[i - 1]->Name());
+        }
+        expected.push_back("enter " + links[i]->Name());
+    }
+    driver->PointAt(nullptr);
+    expected.push_back("leave Label6");
+    EXPECT_EQ(events, expected);
+    for (TLabel* link : links) {
+        EXPECT_EQ(driver->LooksOf(*link), kLeft) << link->Name();
+    }
+}
+
+TEST_F(Window, HoverKeepsTheOtherStyleFlags) {
+    TLabel& label = *Form1->Label3;
+    label.Font().SetStyle({fsBold, fsItalic});
+    driver->PointAt(&label);
+    EXPECT_EQ(driver->LooksOf(label), kHovered);
+    driver->PointAt(nullptr);
+    EXPECT_EQ(driver->LooksOf(label), kLeft);
+    EXPECT_EQ(label.Font().Style(), (TFontStyles{fsBold, fsItalic}));
+}
+
+// Each link, opened by a click, a double click, Enter or Space, hands one
+// request to the open operation and leaves the window as it was.
+TEST_F(Window, EachLinkOpensItsAddressOnceWhicheverWayAndChangesNothingElse) {
+    const char* const paths[] = {"/?ua=100530",
+                                 "/?ua=100531",
+                                 "/prices/kalvestro_poster_price.xls",
+                                 "/prices/poster_catalog.pdf",
+                                 "/?ua=39",
+                                 "/?uid=00065958"};
+    ASSERT_TRUE(ShopSite.starts_with("http://"));
+    ASSERT_GT(ShopSite.size(), std::string_view("http://").size());
+
+    driver->ClickItem(Group(1), 3);
+    driver->ClickItem(Group(2), 1);
+    ASSERT_EQ(Price(), "225");
+    enum class Way { Click, DoubleClick, Enter, Space };
+    const std::array<TLabel*, 6> links = Links();
+    for (Way way : {Way::Click, Way::DoubleClick, Way::Enter, Way::Space}) {
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            SCOPED_TRACE(testing::Message()
+                         << links[i]->Name() << ", way " << static_cast<int>(way));
+            requests.clear();
+            switch (way) {
+            case Way::Click:
+                driver->Click(*links[i]);
+                break;
+            case Way::DoubleClick:
+                driver->DoubleClick(*links[i]);
+                break;
+            case Way::Enter:
+            case Way::Space:
+                links[i]->SetFocus();
+                driver->Press(way == Way::Enter ? TKey::Enter : TKey::Space);
+                EXPECT_EQ(driver->Focus(), links[i]);
+                break;
+            }
+            const ShellRequest expected{nullptr, "open", std::string(ShopSite) + paths[i],
+                                        "",      "",     SW_SHOW};
+            ASSERT_EQ(requests.size(), 1u);
+            EXPECT_EQ(requests[0], expected) << requests[0].File;
+            EXPECT_EQ(Price(), "225");
+            EXPECT_EQ(Form1->RadioGroup1->ItemIndex(), 3);
+            EXPECT_EQ(Form1->RadioGroup2->ItemIndex(), 1);
+        }
+    }
+}
+
+// A click on a link leaves the focus where it was.
+TEST_F(Window, ClickingALinkKeepsTheFocus) {
+    driver->Press(TKey::Tab);
+    driver->Press(TKey::Tab);
+    ASSERT_EQ(driver->Focus(), Form1->LabeledEdit1);
+    driver->Click(*Form1->Label4);
+    EXPECT_EQ(driver->Focus(), Form1->LabeledEdit1);
+    EXPECT_EQ(requests.size(), 1u);
+}
+
+TEST_F(Window, MinimizeAndRestoreKeepTheChoicesAndThePrice) {
+    driver->ClickItem(Group(1), 4);
+    driver->ClickItem(Group(2), 0);
+    ASSERT_EQ(Price(), "156");
+
+    Form1->SetWindowState(wsMinimized);
+    EXPECT_EQ(Form1->WindowState(), wsMinimized);
+    EXPECT_TRUE(driver->Minimized(*Form1));
+    Form1->SetWindowState(wsNormal);
+    EXPECT_EQ(Form1->WindowState(), wsNormal);
+    EXPECT_FALSE(driver->Minimized(*Form1));
+
+    EXPECT_EQ(Price(), "156");
+    EXPECT_EQ(driver->CheckedItem(Group(1)), 4);
+    EXPECT_EQ(driver->CheckedItem(Group(2)), 0);
+    EXPECT_EQ(driver->ClientSize(*Form1), (TSize{317, 310}));
+}
+
+} // namespace
+} // namespace scenarios
