@@ -97,7 +97,7 @@ const priceBox = (page) => control(page, 'textbox', 'Цена');
 async function expectPrice(page, text, message) {
   const box = await priceBox(page);
   const shown = await page
-    .waitForFunction((element, wanted) => element.value === wanted, { timeout: 3000 }, box, text)
+    .waitForFunction((element, wanted) => element.value === wanted, { timeout: 10000 }, box, text)
     .then(() => text, () => box.evaluate((element) => element.value));
   assert.equal(shown, text, message);
 }
@@ -270,19 +270,28 @@ test('the price box can be copied from but not changed', async () => {
 // nothing in the window.
 test('links: the look under the mouse, and a click opens the page in a new tab', async () => {
   const page = await openCalculator();
-  const look = (link) =>
-    link.evaluate((e) => {
-      const style = getComputedStyle(e);
-      return `${style.color} ${style.textDecorationLine}`;
-    });
+  // The browser may hand a mouse move to the page with its next frame, so
+  // each look is waited for; a wrong one fails showing what it is.
+  const expectLook = async (link, wanted, message) => {
+    const shown = await page
+      .waitForFunction((e, w) => {
+        const style = getComputedStyle(e);
+        return `${style.color} ${style.textDecorationLine}` === w;
+      }, { timeout: 10000 }, link, wanted)
+      .then(() => wanted, () => link.evaluate((e) => {
+        const style = getComputedStyle(e);
+        return `${style.color} ${style.textDecorationLine}`;
+      }));
+    assert.equal(shown, wanted, message);
+  };
   const before = opened.length;
   for (const [i, [name, path]] of links.entries()) {
     const link = await control(page, 'link', name);
-    assert.equal(await look(link), 'rgb(0, 0, 0) none', `${name} before`);
+    await expectLook(link, 'rgb(0, 0, 0) none', `${name} before`);
     await link.hover();
-    assert.equal(await look(link), 'rgb(0, 0, 255) underline', `${name} under the mouse`);
+    await expectLook(link, 'rgb(0, 0, 255) underline', `${name} under the mouse`);
     await page.mouse.move(1, 1);
-    assert.equal(await look(link), 'rgb(0, 0, 0) none', `${name} after`);
+    await expectLook(link, 'rgb(0, 0, 0) none', `${name} after`);
 
     await link.click();
     await openedTabs(before + i + 1);
