@@ -102,9 +102,11 @@ class LabelPeer final : public ElementPeer<backend::LabelPeer> {
 public:
     LabelPeer(TLabel& label, const char* tag) : ElementPeer(CreateChild(tag, label)) {
         // The second press of a double click is a double click, as on the
-        // desktop; the browser counts the presses in `detail`.
+        // desktop; the browser counts the presses in `detail`. A click made
+        // by a screen reader's default action counts none (0): a click.
         listeners_.Listen(Element(), "click", [&label](const val& event) {
-            if (event["detail"].as<int>() % 2 == 0) {
+            const int presses = event["detail"].as<int>();
+            if (presses > 0 && presses % 2 == 0) {
                 label.DblClick();
             } else {
                 label.Click();
