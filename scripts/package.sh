@@ -6,7 +6,8 @@
 # with Debian's hardening flags) and dates everything by the last commit, so
 # that every checkout of the same commit, wherever it lies, gives the same bytes.
 #   package.sh [DIST_DIR]
-# Outside a git checkout, SOURCE_DATE_EPOCH must be set instead.
+# Outside a git checkout, SOURCE_DATE_EPOCH must be set instead. The builds
+# run PACKAGE_JOBS jobs at a time (2 unless set).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -43,6 +44,7 @@ cpack --config build-package/CPackConfig.cmake -B build-package/cpack
 
 cmake -S . -B build-package-win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+rm -f build-package-win32/*-win32.zip
 cmake --build build-package-win32 -j"$jobs" --target package-zip
 
 cp build-package/cpack/*.deb build-package-win32/*-win32.zip "$dist/"
