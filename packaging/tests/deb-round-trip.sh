@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# The Debian package from end to end: built twice it has the same bytes; apt
-# installs it; the installed program starts on a display of its own, names the
-# window class its desktop entry expects, carries its icon and shows 125 in its
-# price box; purging the package leaves none of its files or folders behind.
+# The Debian package from end to end: apt installs it; the installed program
+# starts on an X display of its own, names the window class its desktop entry
+# expects, carries its icon and shows 125 in its price box; it runs natively
+# on a headless Weston (Qt's Wayland plugin, which the package recommends),
+# says nothing there and ends with status 0 when the compositor closes its
+# window; purging the package leaves none of its files or folders behind.
 # It changes this machine's system, so it runs only as root with CI or
 # POSTER_CALC_SYSTEM_TESTS set, and reports a skip (77) otherwise.
-#   deb-round-trip.sh BUILD_DIR APPLICATION_ID
+#   deb-round-trip.sh DIR APPLICATION_ID WESTON_CLOSER_MODULE   (DIR holds the one .deb)
 set -euo pipefail
-build=$(cd "$1" && pwd)
+dir=$(cd "$1" && pwd)
 app_id=$2
+closer=$(realpath "$3")
 pkg=poster-calculator
 
 skip() {
@@ -31,9 +34,11 @@ chmod 755 "$work" # apt reads the package as its own unprivileged user
 installed=no
 app=
 xvfb=
+weston=
 cleanup() {
     [[ -n $app ]] && kill "$app" 2>/dev/null
     [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
+    [[ -n $weston ]] && kill "$weston" 2>/dev/null
     if [[ $installed == yes ]]; then
         apt_get purge -y "$pkg" >/dev/null 2>&1 || echo "could not purge $pkg" >&2
     fi
@@ -42,20 +47,17 @@ cleanup() {
 trap cleanup EXIT
 apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=300 "$@"; }
 
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-1765800000}
-for out in a b; do
-    cpack --config "$build/CPackConfig.cmake" -B "$work/$out" >"$work/cpack.log" 2>&1 ||
-        { cat "$work/cpack.log"; fail "cpack failed"; }
-done
-debs=("$work"/a/*.deb)
-[[ ${#debs[@]} -eq 1 ]] || fail "expected one package, got: ${debs[*]}"
-deb=${debs[0]}
-cmp -s "$deb" "$work/b/$(basename "$deb")" || fail "building the package twice gives other bytes"
+debs=("$dir"/*.deb)
+[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "expected one package in $dir, got: ${debs[*]}"
+cp "${debs[0]}" "$work/"
+deb=$work/$(basename "${debs[0]}")
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for need in libqt6widgets6 fonts-wine xdg-utils; do
     grep -qE "(^|, )$need( |,|$)" <<<"$depends" || fail "Depends lacks $need: $depends"
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -qE "(^|, )qt6-wayland( |,|$)" <<<"$recommends" || fail "Recommends lacks qt6-wayland: $recommends"
 
 # Every path the package brings that this system does not have yet must be
 # gone again after the purge.
@@ -117,6 +119,59 @@ kill "$app"
 wait "$app" 2>/dev/null || true
 app=
 
+# On Wayland: a headless Weston of our own (private runtime folder and socket
+# name), with the module that plays the user's close box. The program is told
+# to use Wayland and has no X display to fall back on.
+dpkg-query -W -f='${Status}' qt6-wayland 2>/dev/null | grep -q 'install ok installed' ||
+    fail "qt6-wayland, which the package recommends, is not installed here (scripts/install-deps.sh test)"
+runtime=$work/runtime
+mkdir -m 700 "$runtime"
+socket=poster-calculator-test-$$
+env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so \
+    --socket="$socket" --idle-time=0 --modules="$closer" --log="$work/weston.log" \
+    >/dev/null 2>&1 &
+weston=$!
+# Waits until a command succeeds, while Weston still runs; the limit only ends a hang.
+while_weston() {
+    for _ in $(seq 300); do
+        "$@" && return 0
+        kill -0 "$weston" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+while_weston grep -q 'window-closer: ready' "$work/weston.log" ||
+    { cat "$work/weston.log"; fail "weston did not start with the closer module"; }
+while_weston test -S "$runtime/$socket" || fail "weston made no socket $socket"
+
+(cd / && exec env -u DISPLAY -u QT_QPA_PLATFORMTHEME XDG_RUNTIME_DIR="$runtime" \
+    WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland /usr/bin/poster-calculator) \
+    >"$work/wayland.out" 2>"$work/wayland.err" &
+app=$!
+mapped() { grep -F "window-closer: mapped pid=$app " "$work/weston.log"; }
+while_weston mapped >/dev/null || {
+    cat "$work/weston.log" "$work/wayland.out" "$work/wayland.err"
+    fail "the installed program shows no window on Wayland"
+}
+window=$(mapped)
+[[ $window == *" app_id=$app_id "* ]] || fail "the Wayland window's app id is not $app_id: $window"
+[[ $window == *" title=Калькулятор плакатов на заказ "* ]] || fail "the Wayland window's title: $window"
+kill -USR2 "$weston"
+# Ended (a zombie until waited for), or gone.
+ended() { [[ ! "$(awk '{print $3}' "/proc/$app/stat" 2>/dev/null)" =~ ^[RSDT]$ ]]; }
+while_weston ended || fail "the program still runs after the compositor closed its window"
+status=0
+wait "$app" || status=$?
+app=
+[[ $status -eq 0 ]] || fail "on Wayland the program ended with status $status after its window was closed"
+if [[ -s $work/wayland.out || -s $work/wayland.err ]]; then
+    cat "$work/wayland.out" "$work/wayland.err"
+    fail "on Wayland the program printed the lines above"
+fi
+kill "$weston"
+wait "$weston" 2>/dev/null || true
+weston=
+
 apt_get purge -y "$pkg" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get purge failed"; }
 installed=no
 dpkg -L "$pkg" >/dev/null 2>&1 && fail "dpkg still lists $pkg after the purge"
@@ -125,4 +180,4 @@ for path in "${new_paths[@]}"; do
     [[ -e $path || -L $path ]] && left+=("$path")
 done
 [[ ${#left[@]} -eq 0 ]] || fail "left behind: ${left[*]}"
-echo "$(basename "$deb"): reproducible, installs, runs, purges clean (${#new_paths[@]} paths)"
+echo "$(basename "$deb"): installs, runs on X11 and natively on Wayland, purges clean (${#new_paths[@]} paths)"

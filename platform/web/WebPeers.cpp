@@ -340,7 +340,7 @@ public:
         Element()["classList"].call<void>("toggle", val("framed"), style != bsNone);
         Element()["style"].call<void>("setProperty", val("--face"), CssColor(color));
     }
-    void SetTabOrder(const std::vector<backend::FocusPeer*>&) override {}
+    void SetTabOrder(const std::vector<backend::ControlPeer*>&) override {}
     void Show(TPosition) override { Element().set("hidden", false); }
     void Close() override { Element().set("hidden", true); }
     // A page can be neither minimised nor maximised.

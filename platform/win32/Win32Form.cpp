@@ -152,9 +152,9 @@ public:
     // The dialog manager's Tab follows the z-order of each window's
     // children: every control goes right after the one before it in the
     // keyboard order that shares its parent, the first of each at the top.
-    void SetTabOrder(const std::vector<backend::FocusPeer*>& order) override {
+    void SetTabOrder(const std::vector<backend::ControlPeer*>& order) override {
         std::vector<std::pair<HWND, HWND>> lastOfParent;
-        for (const backend::FocusPeer* peer : order) {
+        for (const backend::ControlPeer* peer : order) {
             auto* hwnd = static_cast<HWND>(peer->Handle());
             const HWND parent = GetParent(hwnd);
             auto last = std::find_if(lastOfParent.begin(), lastOfParent.end(),
