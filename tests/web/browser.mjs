@@ -32,9 +32,14 @@ export async function serve(folder) {
   });
   server.stdout.removeAllListeners('data');
   server.stdout.resume();
+  // Should the caller end without stopping it (an exception), the server
+  // goes with it.
+  const orphanGuard = () => server.kill();
+  process.on('exit', orphanGuard);
   return {
     origin,
     async stop() {
+      process.off('exit', orphanGuard);
       if (server.exitCode === null) {
         server.kill();
         await once(server, 'exit');
