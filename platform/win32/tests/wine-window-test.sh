@@ -4,8 +4,7 @@
 # the keyboard, a link turning blue under the mouse, a click on a link reaching
 # the browser, Alt+F4 ending the program, and the window at a higher density.
 #   wine-window-test.sh EXE PROBE SITE
-# SITE is the shop's base address the links start with. The X display is
-# TEST_DISPLAY when set, otherwise the first free one.
+# SITE is the shop's base address the links start with.
 set -euo pipefail
 exe=$(realpath "$1") probe=$(realpath "$2") site=$3
 title="Калькулятор плакатов на заказ"
@@ -15,15 +14,18 @@ wine=/usr/lib/wine/wine64
 wineserver=$(dirname "$(realpath "$wine")")/wineserver
 [[ -x $wineserver ]] || wineserver=$(command -v wineserver)
 
+# shellcheck source-path=SCRIPTDIR source=../../../scripts/lib/xserver.sh
+source "$(dirname "$0")/../../../scripts/lib/xserver.sh"
 work=$(mktemp -d)
-xvfb_pid="" app_pid=""
+app_pid=""
 cleanup() {
     [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
     [[ -d $work/prefix ]] && WINEPREFIX=$work/prefix "$wineserver" -k 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    stop_xserver
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT
 
 failures=0
 fail() {
@@ -31,17 +33,7 @@ fail() {
     failures=$((failures + 1))
 }
 
-if [[ -n ${TEST_DISPLAY:-} ]]; then
-    Xvfb "$TEST_DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=$TEST_DISPLAY
-else
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do [[ -s $work/display ]] && break; sleep 0.1; done
-    export DISPLAY=:$(head -1 "$work/display")
-fi
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_xserver
 
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Wine reads text from the command line in the locale's encoding.
@@ -61,39 +53,48 @@ chmod +x "$work/browser"
 app_pid=$!
 
 # The controls of the window, one per line: class, text, rect, check, focus.
-snapshot() { timeout 60 "$wine" "$probe" "$title" 30 >"$work/controls" 2>/dev/null || true; }
+snapshot() { timeout 90 "$wine" "$probe" "$title" 60 >"$work/controls" 2>/dev/null || true; }
 column() { awk -F'\t' -v c="$1" -v t="$2" -v f="$3" '$1 == c && $2 == t {print $f; exit}' "$work/controls"; }
 price() { awk -F'\t' '$1 == "Edit" {print $2; exit}' "$work/controls"; }
 focused() { awk -F'\t' '$5 == "focus" {print $2; exit}' "$work/controls"; }
 checked() { awk -F'\t' -v t="$1" '$1 == "Button" && $2 == t {print $4; exit}' "$work/controls"; }
 centre() {
-    local rect
-    rect=$(column "$1" "$2" 3)
-    [[ -n $rect ]] || return 1
-    set -- $rect
-    echo $((($1 + $3) / 2)) $((($2 + $4) / 2))
+    local left top right bottom
+    read -r left top right bottom <<<"$(column "$1" "$2" 3)"
+    [[ -n $bottom ]] || return 1
+    echo $(((left + right) / 2)) $(((top + bottom) / 2))
 }
 # "WxH+X+Y" of a control, for a screenshot of just that control.
 area() {
-    set -- $(column "$1" "$2" 3)
-    echo "$(($3 - $1))x$(($4 - $2))+$1+$2"
+    local left top right bottom
+    read -r left top right bottom <<<"$(column "$1" "$2" 3)"
+    echo "$((right - left))x$((bottom - top))+$left+$top"
 }
 size_of() {
-    set -- $(column "$1" "$2" 3)
-    echo $(($3 - $1)) $(($4 - $2))
+    local left top right bottom
+    read -r left top right bottom <<<"$(column "$1" "$2" 3)"
+    echo $((right - left)) $((bottom - top))
 }
 click() {
-    local at
+    local at x y
     at=$(centre "$1" "$2") || { fail "no control $1 '$2'"; return; }
-    xdotool mousemove $at click 1
+    read -r x y <<<"$at"
+    xdotool mousemove "$x" "$y" click 1
 }
+# The waits below give up after a minute: that only ends a test that hangs.
 wait_for_price() { # expected, what was done
-    for _ in $(seq 40); do
-        snapshot
-        [[ $(price) == "$1" ]] && return 0
+    local end=$((SECONDS + 60))
+    until snapshot && [[ $(price) == "$1" ]]; do
+        ((SECONDS < end)) || { fail "after $2 the price box shows '$(price)', expected '$1'"; return; }
         sleep 0.1
     done
-    fail "after $2 the price box shows '$(price)', expected '$1'"
+}
+wait_for_focus() { # control text, what was done
+    local end=$((SECONDS + 60))
+    until snapshot && [[ $(focused) == "$1" ]]; do
+        ((SECONDS < end)) || { fail "$2 went to '$(focused)', not to '$1'"; return; }
+        sleep 0.1
+    done
 }
 # Pixels of a control on screen: pure-blue ones and dark (black-ish) ones.
 ink() {
@@ -103,8 +104,8 @@ ink() {
                         END { print blue + 0, dark + 0 }'
 }
 wait_for_ink() { # label, blue|black, what was done
-    local blue dark
-    for _ in $(seq 30); do
+    local blue=0 dark=0 end=$((SECONDS + 60))
+    while ((SECONDS < end)); do
         read -r blue dark < <(ink "$1")
         if [[ $2 == blue ]] && ((blue > 20 && dark == 0)); then return 0; fi
         if [[ $2 == black ]] && ((blue == 0 && dark > 20)); then return 0; fi
@@ -113,10 +114,10 @@ wait_for_ink() { # label, blue|black, what was done
     fail "after $3 '$1' is not $2 (blue pixels $blue, dark $dark)"
 }
 hover() { # a user's mouse arrives in small steps
-    local at
+    local at x y
     at=$(centre Static "$1") || { fail "no label '$1'"; return; }
-    set -- $at
-    xdotool mousemove $(($1 - 2)) $(($2 - 1)) sleep 0.1 mousemove "$1" "$2"
+    read -r x y <<<"$at"
+    xdotool mousemove $((x - 2)) $((y - 1)) sleep 0.1 mousemove "$x" "$y"
 }
 
 # First appearance.
@@ -149,16 +150,13 @@ done <<'CLICKS'
 CLICKS
 
 # Typing into the price box changes nothing; Tab then leads to the material
-# list, whose arrow keys pick the next material.
+# list, whose arrow keys pick the next material. The keys are handled in
+# order: once the Tab has moved the focus, the typing has been handled too.
 click Edit 125
 xdotool type --delay 50 "77"
-sleep 0.3
-snapshot
-[[ $(price) == 125 ]] || fail "typing into the price box changed it to '$(price)'"
 xdotool key Tab
-sleep 0.3
-snapshot
-[[ $(focused) == "Бумага с ламинацией" ]] || fail "Tab from the price box went to '$(focused)'"
+wait_for_focus "Бумага с ламинацией" "Tab from the price box"
+[[ $(price) == 125 ]] || fail "typing into the price box changed it to '$(price)'"
 xdotool key Down
 wait_for_price 200 "the Down key in the material list"
 
@@ -171,14 +169,12 @@ wait_for_ink "Разработка плакатов" black "moving the mouse to 
 wait_for_ink "Изготовление плакатов" blue "moving the mouse onto it"
 
 # Clicks on links reach the browser, page and file addresses alike.
+browser_opened() { [[ -f $work/opened ]] && (($(wc -l <"$work/opened") >= $1)); }
 opened=0
 while IFS='|' read -r label path; do
     click Static "$label"
     opened=$((opened + 1))
-    for _ in $(seq 100); do
-        [[ -f $work/opened ]] && (($(wc -l <"$work/opened") >= opened)) && break
-        sleep 0.1
-    done
+    wait_until 60 browser_opened "$opened" || true
     got=$(sed -n "${opened}p" "$work/opened" 2>/dev/null)
     [[ $got == "$site$path" ]] || fail "a click on '$label' sent '$got' to the browser"
 done <<'LINKS'
@@ -190,15 +186,13 @@ snapshot
 
 # Alt+F4 closes the window and ends the program.
 # Without a window manager the keyboard goes where the pointer is.
-xdotool mousemove $(centre Edit 200) keydown Alt_L sleep 0.2 key F4 sleep 0.2 keyup Alt_L
-for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$app_pid" 2>/dev/null; then
-    fail "the program still runs after Alt+F4"
-else
+read -r x y <<<"$(centre Edit 200)"
+xdotool mousemove "$x" "$y" keydown Alt_L sleep 0.2 key F4 sleep 0.2 keyup Alt_L
+if wait_until 60 process_gone "$app_pid"; then
+    wait "$app_pid" 2>/dev/null || true
     app_pid=""
+else
+    fail "the program still runs after Alt+F4"
 fi
 
 # At 144 dpi the font grows by half and the window with the font's text
