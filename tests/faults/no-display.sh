@@ -6,6 +6,10 @@ set -uo pipefail
 program=$1
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+# A session's private runtime folder, which every Wayland session has: without
+# one, the Wayland client library itself complains on standard error, whatever
+# the machine running the test has set.
+mkdir -m 700 "$out/runtime"
 failed=0
 
 check() { # name, then the environment changes for env(1)
@@ -27,5 +31,6 @@ check() { # name, then the environment changes for env(1)
 
 check "no DISPLAY at all"
 check "DISPLAY naming no server" DISPLAY=:59999
-check "WAYLAND_DISPLAY naming no socket" WAYLAND_DISPLAY=no-such-wayland-socket
+check "WAYLAND_DISPLAY naming no socket" WAYLAND_DISPLAY=no-such-wayland-socket \
+    XDG_RUNTIME_DIR="$out/runtime"
 exit $failed
