@@ -55,7 +55,7 @@ price=$(copied_text mousemove --window "$window" 270 158 click 1 key --delay 50 
 
 zombies=0
 for stat in /proc/[0-9]*/stat; do
-    line=$(cat "$stat" 2>/dev/null) || continue
+    read -r line 2>/dev/null <"$stat" || continue
     read -r state parent _ <<<"${line##*) }"
     [[ $parent == "$program_pid" && $state == Z ]] && zombies=$((zombies + 1))
 done
