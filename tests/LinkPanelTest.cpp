@@ -5,6 +5,7 @@
 #include "Shell.h"
 #include "WindowTest.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ namespace {
 
 const std::array<const char*, 6> kLabels = {"Label1", "Label2", "Label3",
                                             "Label4", "Label5", "Label6"};
+// Only ends a test whose pointer never arrives; a busy machine may be slow.
+constexpr int kPointerWaitMs = 30000;
 
 class LinkPanel : public CalculatorWindow {
 protected:
@@ -30,13 +33,23 @@ protected:
         CalculatorWindow::TearDown();
     }
 
-    // Moves the mouse over a label, or with nullptr to an empty spot of the frame.
+    // Moves the mouse over a label, or with nullptr to an empty spot of the frame,
+    // and waits until the widgets know: on X11 the move goes to the X server,
+    // whose enter and leave events come back later.
     void PointAt(const char* label) {
         if (label != nullptr) {
             QLabel* l = Find<QLabel>(label);
             QTest::mouseMove(l, l->rect().center());
+            EXPECT_TRUE(QTest::qWaitFor([l] { return l->underMouse(); }, kPointerWaitMs)) << label;
         } else {
             QTest::mouseMove(window, QPoint(290, 290));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [this] {
+                    return std::none_of(kLabels.begin(), kLabels.end(), [this](const char* name) {
+                        return Find<QLabel>(name)->underMouse();
+                    });
+                },
+                kPointerWaitMs));
         }
     }
     static bool LooksHovered(const QLabel* l) {
