@@ -29,22 +29,24 @@ if dpkg -L "$pkg" >/dev/null 2>&1; then
     skip "$pkg is already installed on this machine; it is left alone"
 fi
 
+# shellcheck source-path=SCRIPTDIR source=../../scripts/lib/xserver.sh
+source "$(dirname "$0")/../../scripts/lib/xserver.sh"
 work=$(mktemp -d)
 chmod 755 "$work" # apt reads the package as its own unprivileged user
 installed=no
 app=
-xvfb=
 weston=
 cleanup() {
     [[ -n $app ]] && kill "$app" 2>/dev/null
-    [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
     [[ -n $weston ]] && kill "$weston" 2>/dev/null
+    stop_xserver
     if [[ $installed == yes ]]; then
         apt_get purge -y "$pkg" >/dev/null 2>&1 || echo "could not purge $pkg" >&2
     fi
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT
 apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=300 "$@"; }
 
 debs=("$dir"/*.deb)
@@ -71,30 +73,11 @@ apt_get install -y --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
     { cat "$work/apt.log"; fail "apt-get install failed"; }
 [[ -x /usr/bin/poster-calculator ]] || fail "no /usr/bin/poster-calculator after install"
 
-start_display() {
-    local n
-    for n in $(seq "${POSTER_CALC_TEST_DISPLAY:-81}" 150); do
-        [[ -e /tmp/.X$n-lock ]] && continue
-        Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-        xvfb=$!
-        while kill -0 "$xvfb" 2>/dev/null; do # gone if another server took :n
-            if xdpyinfo -display ":$n" >/dev/null 2>&1; then
-                export DISPLAY=:$n
-                return 0
-            fi
-            sleep 0.1
-        done
-        xvfb=
-    done
-    return 1
-}
-start_display || fail "no free X display"
+start_xserver 800x600x24 || fail "no X server"
 
 (cd / && exec env -u QT_QPA_PLATFORM /usr/bin/poster-calculator) >"$work/app.log" 2>&1 &
 app=$!
-win=$(timeout 30 xdotool search --sync --onlyvisible --class '^poster-calculator$' | head -n 1) ||
-    true
-[[ -n $win ]] || { cat "$work/app.log"; fail "the installed program shows no window"; }
+win=$(wait_for_window "$app") || { cat "$work/app.log"; fail "the installed program shows no window"; }
 
 wm_class=$(xprop -id "$win" WM_CLASS | sed -n 's/.*", "\(.*\)"$/\1/p')
 startup_class=$(sed -n 's/^StartupWMClass=//p' "/usr/share/applications/$app_id.desktop")
@@ -102,18 +85,13 @@ startup_class=$(sed -n 's/^StartupWMClass=//p' "/usr/share/applications/$app_id.
     fail "window class '$wm_class' is not the desktop entry's '$startup_class'"
 
 xprop -id "$win" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the window has no 32x32 icon"
-# The desktop id the window reports travels as a resource; X11 shows it nowhere.
+# The desktop id the program hands the desktop is in the program; X11 shows it nowhere.
 grep -qaF "$app_id" /usr/bin/poster-calculator || fail "the program does not carry its desktop id"
 
 # The price box is a read-only edit at 247..313 x 148..169 in the client area:
 # select its text and copy it.
-price=
-for _ in 1 2 3 4 5; do
-    xdotool windowfocus --sync "$win" mousemove --window "$win" 280 158 click 1 key ctrl+a ctrl+c
-    price=$(xclip -o -selection clipboard 2>/dev/null || true)
-    [[ $price == 125 ]] && break
-    sleep 0.2
-done
+price=$(copied_text windowfocus --sync "$win" mousemove --window "$win" 280 158 click 1 key ctrl+a ctrl+c) ||
+    true
 [[ $price == 125 ]] || fail "the price box shows '$price', not 125"
 kill "$app"
 wait "$app" 2>/dev/null || true

@@ -39,12 +39,13 @@ void Write(const std::string& text) {
 
 std::wstring TextOf(HWND hwnd) {
     // WM_GETTEXT, not GetWindowText: that one does not ask another process's edit box.
-    // Not SMTO_ABORTIFHUNG: a program whose start took more than five seconds
-    // before its first message counts as hung until it runs its message loop,
-    // and its window would read as empty just as it appears.
+    // A program busy for a few seconds on a loaded machine is not hung, so no
+    // SMTO_ABORTIFHUNG (a program whose start took more than five seconds
+    // counts as hung until it runs its message loop); the limit only keeps a
+    // hung program from hanging the probe too.
     wchar_t buffer[512] = {};
     DWORD_PTR copied = 0;
-    SendMessageTimeoutW(hwnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer), SMTO_NORMAL, 10000,
+    SendMessageTimeoutW(hwnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer), SMTO_NORMAL, 30000,
                         &copied);
     return std::wstring(buffer, copied);
 }
@@ -141,9 +142,17 @@ int wmain(int argc, wchar_t** argv) {
         Write("no window\n");
         return 1;
     }
+    // A window may show while its program is still starting up: look only once
+    // the program waits for input, as a user's first click would.
+    DWORD processId = 0;
+    const DWORD thread = GetWindowThreadProcessId(window, &processId);
+    if (HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId)) {
+        WaitForInputIdle(process, static_cast<DWORD>(seconds) * 1000);
+        CloseHandle(process);
+    }
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
-    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+    GetGUIThreadInfo(thread, &info);
     Context context{info.hwndFocus, argc > 3 ? argv[3] : nullptr, false};
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     // First the window itself: its client area on the screen and, in place of

@@ -6,8 +6,7 @@
 # for a double click), the links as screen readers meet them, Alt+F4 ending
 # the program, and the window at a higher density.
 #   wine-window-test.sh EXE PROBE SITE
-# SITE is the shop's base address the links start with. The X display is
-# TEST_DISPLAY when set, otherwise the first free one. With SCREENSHOTS=DIR
+# SITE is the shop's base address the links start with. With SCREENSHOTS=DIR
 # the window as it first appears is kept there, at 96 and at 144 dpi.
 set -euo pipefail
 exe=$(realpath "$1") probe=$(realpath "$2") site=$3
@@ -18,15 +17,18 @@ wine=/usr/lib/wine/wine64
 wineserver=$(dirname "$(realpath "$wine")")/wineserver
 [[ -x $wineserver ]] || wineserver=$(command -v wineserver)
 
+# shellcheck source-path=SCRIPTDIR source=../../../scripts/lib/xserver.sh
+source "$(dirname "$0")/../../../scripts/lib/xserver.sh"
 work=$(mktemp -d)
-xvfb_pid="" app_pid=""
+app_pid=""
 cleanup() {
     [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
     [[ -d $work/prefix ]] && WINEPREFIX=$work/prefix "$wineserver" -k 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    stop_xserver
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT
 
 failures=0
 fail() {
@@ -34,18 +36,7 @@ fail() {
     failures=$((failures + 1))
 }
 
-if [[ -n ${TEST_DISPLAY:-} ]]; then
-    Xvfb "$TEST_DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=$TEST_DISPLAY
-else
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do [[ -s $work/display ]] && break; sleep 0.1; done
-    DISPLAY=:$(head -1 "$work/display")
-    export DISPLAY
-fi
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_xserver
 
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Wine reads text from the command line in the locale's encoding.
@@ -65,7 +56,7 @@ chmod +x "$work/browser"
 app_pid=$!
 
 # The controls of the window, one per line: class, text, rect, check, focus, role.
-snapshot() { timeout 60 "$wine" "$probe" "$title" 30 >"$work/controls" 2>/dev/null || true; }
+snapshot() { timeout 90 "$wine" "$probe" "$title" 60 >"$work/controls" 2>/dev/null || true; }
 column() { awk -F'\t' -v c="$1" -v t="$2" -v f="$3" '$1 == c && $2 == t {print $f; exit}' "$work/controls"; }
 price() { awk -F'\t' '$1 == "Edit" {print $2; exit}' "$work/controls"; }
 focused() { awk -F'\t' '$5 == "focus" {print $2; exit}' "$work/controls"; }
@@ -93,23 +84,13 @@ click() { # class, text, [clicks]
     [[ -n $y ]] || { fail "no control $1 '$2'"; return; }
     xdotool mousemove "$x" "$y" click --repeat "${3:-1}" --delay 80 1
 }
-wait_for_focus() { # the control's text, what was done
-    for _ in $(seq 40); do
-        snapshot
-        [[ $(focused) == "$1" ]] && return 0
-        sleep 0.1
-    done
-    fail "after $2 the focus is on '$(focused)', expected '$1'"
-}
 # The addresses the browser was given, in order; each call expects one more.
+browser_opened() { [[ -f $work/opened ]] && (($(wc -l <"$work/opened") >= $1)); }
 opened=0
 expect_opened() { # address, what was done
     local got
     opened=$((opened + 1))
-    for _ in $(seq 100); do
-        [[ -f $work/opened ]] && (($(wc -l <"$work/opened") >= opened)) && break
-        sleep 0.1
-    done
+    wait_until 60 browser_opened "$opened" || true
     got=$(sed -n "${opened}p" "$work/opened" 2>/dev/null)
     [[ $got == "$1" ]] || fail "$2 sent '$got' to the browser"
 }
@@ -141,13 +122,20 @@ check_rows() { # frame caption, when, [first row's top, row height]
         }' "$work/controls")
     [[ -z $problem ]] || fail "$2, in '$1' $problem"
 }
+# The waits below give up after a minute: that only ends a test that hangs.
 wait_for_price() { # expected, what was done
-    for _ in $(seq 40); do
-        snapshot
-        [[ $(price) == "$1" ]] && return 0
+    local end=$((SECONDS + 60))
+    until snapshot && [[ $(price) == "$1" ]]; do
+        ((SECONDS < end)) || { fail "after $2 the price box shows '$(price)', expected '$1'"; return; }
         sleep 0.1
     done
-    fail "after $2 the price box shows '$(price)', expected '$1'"
+}
+wait_for_focus() { # control text, what was done
+    local end=$((SECONDS + 60))
+    until snapshot && [[ $(focused) == "$1" ]]; do
+        ((SECONDS < end)) || { fail "$2 went to '$(focused)', not to '$1'"; return; }
+        sleep 0.1
+    done
 }
 # Pixels of a control on screen: pure-blue ones and dark (black-ish) ones.
 ink() {
@@ -157,8 +145,8 @@ ink() {
                         END { print blue + 0, dark + 0 }'
 }
 wait_for_ink() { # label, blue|black, what was done
-    local blue dark
-    for _ in $(seq 30); do
+    local blue=0 dark=0 end=$((SECONDS + 60))
+    while ((SECONDS < end)); do
         read -r blue dark < <(ink "$1")
         if [[ $2 == blue ]] && ((blue > 20 && dark == 0)); then return 0; fi
         if [[ $2 == black ]] && ((blue == 0 && dark > 20)); then return 0; fi
@@ -209,15 +197,15 @@ CLICKS
 
 # Typing into the price box changes nothing. Tab then leads through the
 # links, where Enter and Space open the one with the focus, and round the end
-# to the material list, whose arrow keys pick the next material.
+# to the material list, whose arrow keys pick the next material. The keys are
+# handled in order: once the first Tab has moved the focus, the typing has
+# been handled too.
 click Edit 125
 xdotool type --delay 50 "77"
-sleep 0.3
-snapshot
-[[ $(price) == 125 ]] || fail "typing into the price box changed it to '$(price)'"
 while IFS='|' read -r stop key path; do
     xdotool key Tab
     wait_for_focus "$stop" "Tab"
+    [[ $(price) == 125 ]] || fail "typing into the price box changed it to '$(price)'"
     if [[ -n $key ]]; then
         xdotool key "$key"
         expect_opened "$site$path" "$key on '$stop'"
@@ -273,14 +261,11 @@ snapshot
 # Without a window manager the keyboard goes where the pointer is.
 read -r x y <<<"$(centre Edit 200)"
 xdotool mousemove "$x" "$y" keydown Alt_L sleep 0.2 key F4 sleep 0.2 keyup Alt_L
-for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$app_pid" 2>/dev/null; then
-    fail "the program still runs after Alt+F4"
-else
+if wait_until 60 process_gone "$app_pid"; then
+    wait "$app_pid" 2>/dev/null || true
     app_pid=""
+else
+    fail "the program still runs after Alt+F4"
 fi
 
 # At 144 dpi the font grows by half and the window with the font's text
