@@ -11,7 +11,7 @@ test_pkgs=(googletest libgtest-dev xvfb xauth xfonts-base xdotool xclip x11-util
     clang libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file zip)
 windows_pkgs=(cmake make g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 zip)
-bench_pkgs=(xvfb libxcb-damage0-dev)
+bench_pkgs=(xvfb x11-utils libxcb-damage0-dev)
 
 pkgs=("${run_pkgs[@]}")
 if [[ "${1:-run}" == test ]]; then
