@@ -20,7 +20,7 @@ windows_pkgs=(cmake make g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-
 # The Debian package (CPack calls dpkg-shlibdeps, which needs file) and the
 # 32-bit Windows program in its zip.
 package_pkgs=("${build_pkgs[@]}" dpkg-dev file g++-mingw-w64-i686 binutils-mingw-w64 zip imagemagick)
-bench_pkgs=(xvfb libxcb-damage0-dev)
+bench_pkgs=(xvfb x11-utils libxcb-damage0-dev)
 screenshot_pkgs=(xvfb xauth xfonts-base x11-utils xdotool xclip imagemagick openbox)
 web_pkgs=(cmake make emscripten python3-fonttools python3-brotli fonts-wine librsvg2-bin)
 # The page's tests and benchmark drive Debian's Chromium from Node.js; npm
