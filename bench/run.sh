@@ -7,10 +7,11 @@
 # program/bare are printed on the last line; the exit status is 1 when a ratio
 # is above its target.
 #
-#   bash bench/run.sh            BENCH_PAIRS (15), BENCH_WARMUP (3),
-#                                BENCH_DISPLAY (default: the first free from :90)
+#   bash bench/run.sh            BENCH_PAIRS (15), BENCH_WARMUP (3)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source-path=SCRIPTDIR source=../scripts/lib/xserver.sh
+source scripts/lib/xserver.sh
 
 pairs=${BENCH_PAIRS:-15}
 warmup=${BENCH_WARMUP:-3}
@@ -21,41 +22,24 @@ bash scripts/install-deps.sh bench
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_BENCHMARKS=ON >/dev/null
 cmake --build build -j"$(nproc)" --target poster-calculator frame-probe bare-window >/dev/null
 
-display=${BENCH_DISPLAY:-}
-if [[ -z $display ]]; then
-    for n in $(seq 90 199); do
-        if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then
-            display=:$n
-            break
-        fi
-    done
-fi
-[[ -n $display ]] || { echo "bench: no free X display" >&2; exit 2; }
-
 # On a shared machine other work adds noise to the wall-clock figures; where
 # allowed, the X server and both programs run at a raised priority.
 boost=()
 nice -n -10 true 2>/dev/null && boost=(nice -n -10)
 
 work=$(mktemp -d)
-xvfb_pid=
 cleanup() {
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    stop_xserver
     rm -rf "$work"
 }
 trap cleanup EXIT
-"${boost[@]}" Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [[ -e /tmp/.X11-unix/X${display#:} ]] && break
-    sleep 0.1
-done
-[[ -e /tmp/.X11-unix/X${display#:} ]] || { cat "$work/xvfb.log" >&2; exit 2; }
+trap 'exit 143' TERM INT
+start_xserver 1280x1024x24 "${boost[@]}" || exit 2
 
 # The same environment for both programs. Both draw with Qt's Windows style,
 # the look the calculator's layout is made for, so both paint the same pixels.
 mkdir -m 700 "$work/runtime"
-export DISPLAY=$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime QT_STYLE_OVERRIDE=Windows
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime QT_STYLE_OVERRIDE=Windows
 
 probe() { # name program → appends "name frame_ms hwm_kb cpu_ms" to the results
     local line
@@ -65,7 +49,7 @@ probe() { # name program → appends "name frame_ms hwm_kb cpu_ms" to the result
         >>"$work/$3"
 }
 
-echo "display $display, $warmup warm-up pairs, $pairs measured pairs${boost:+, priority raised}"
+echo "display $DISPLAY, $warmup warm-up pairs, $pairs measured pairs${boost:+, priority raised}"
 for i in $(seq "$((warmup + pairs))"); do
     results=results
     ((i <= warmup)) && results=warmup

@@ -175,9 +175,9 @@ std::vector<TControl*> TForm::TabStops() const {
 }
 
 void TForm::UpdateTabOrder() {
-    std::vector<backend::FocusPeer*> order;
+    std::vector<backend::ControlPeer*> order;
     for (TControl* c : TabStops()) {
-        order.push_back(static_cast<backend::FocusPeer*>(&c->Peer()));
+        order.push_back(&c->Peer());
     }
     FormPeer().SetTabOrder(order);
 }

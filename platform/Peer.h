@@ -101,10 +101,10 @@ class FormPeer : public FocusPeer {
 public:
     virtual void SetCaption(const String& caption) = 0;
     virtual void SetStyle(TBorderStyle style, TBorderIcons icons, TColor color) = 0;
-    // The keyboard order of the focusable controls, for backends whose
-    // native focus handling needs to know it (a dialog manager, a screen
-    // reader's reading order).
-    virtual void SetTabOrder(const std::vector<FocusPeer*>& order) = 0;
+    // The keyboard order of the focusable controls (a radio group stands for
+    // its tab-stop item), for backends whose native focus handling needs to
+    // know it (a dialog manager, a screen reader's reading order).
+    virtual void SetTabOrder(const std::vector<ControlPeer*>& order) = 0;
     // Centres the window, frame included, as the position asks; poDesigned
     // leaves it where it is.
     virtual void Show(TPosition position) = 0;

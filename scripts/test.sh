@@ -28,3 +28,8 @@ ctest --preset fuzz
 bash scripts/build-windows.sh
 ctest --test-dir build-win32 --output-on-failure
 ctest --test-dir build-win64 --output-on-failure
+
+# The web page: built with emscripten, then driven in headless Chromium.
+bash scripts/build-web.sh
+PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
+ctest --test-dir build-web --output-on-failure

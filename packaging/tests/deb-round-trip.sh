@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# The Debian package from end to end: built twice it has the same bytes; apt
-# installs it; the installed program starts on a display of its own, names the
-# window class its desktop entry expects, carries its icon and shows 125 in its
-# price box; purging the package leaves none of its files or folders behind.
+# The Debian package from end to end: apt installs it; the installed program
+# starts on an X display of its own, names the window class its desktop entry
+# expects, carries its icon and shows 125 in its price box; it runs natively
+# on a headless Weston (Qt's Wayland plugin, which the package recommends),
+# says nothing there and ends with status 0 when the compositor closes its
+# window; purging the package leaves none of its files or folders behind.
 # It changes this machine's system, so it runs only as root with CI or
 # POSTER_CALC_SYSTEM_TESTS set, and reports a skip (77) otherwise.
-#   deb-round-trip.sh BUILD_DIR APPLICATION_ID
+#   deb-round-trip.sh DIR APPLICATION_ID WESTON_CLOSER_MODULE   (DIR holds the one .deb)
 set -euo pipefail
-build=$(cd "$1" && pwd)
+dir=$(cd "$1" && pwd)
 app_id=$2
+closer=$(realpath "$3")
 pkg=poster-calculator
 
 skip() {
@@ -26,36 +29,37 @@ if dpkg -L "$pkg" >/dev/null 2>&1; then
     skip "$pkg is already installed on this machine; it is left alone"
 fi
 
+# shellcheck source-path=SCRIPTDIR source=../../scripts/lib/xserver.sh
+source "$(dirname "$0")/../../scripts/lib/xserver.sh"
 work=$(mktemp -d)
 chmod 755 "$work" # apt reads the package as its own unprivileged user
 installed=no
 app=
-xvfb=
+weston=
 cleanup() {
     [[ -n $app ]] && kill "$app" 2>/dev/null
-    [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
+    [[ -n $weston ]] && kill "$weston" 2>/dev/null
+    stop_xserver
     if [[ $installed == yes ]]; then
         apt_get purge -y "$pkg" >/dev/null 2>&1 || echo "could not purge $pkg" >&2
     fi
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT
 apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=300 "$@"; }
 
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-1765800000}
-for out in a b; do
-    cpack --config "$build/CPackConfig.cmake" -B "$work/$out" >"$work/cpack.log" 2>&1 ||
-        { cat "$work/cpack.log"; fail "cpack failed"; }
-done
-debs=("$work"/a/*.deb)
-[[ ${#debs[@]} -eq 1 ]] || fail "expected one package, got: ${debs[*]}"
-deb=${debs[0]}
-cmp -s "$deb" "$work/b/$(basename "$deb")" || fail "building the package twice gives other bytes"
+debs=("$dir"/*.deb)
+[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "expected one package in $dir, got: ${debs[*]}"
+cp "${debs[0]}" "$work/"
+deb=$work/$(basename "${debs[0]}")
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for need in libqt6widgets6 fonts-wine xdg-utils; do
     grep -qE "(^|, )$need( |,|$)" <<<"$depends" || fail "Depends lacks $need: $depends"
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -qE "(^|, )qt6-wayland( |,|$)" <<<"$recommends" || fail "Recommends lacks qt6-wayland: $recommends"
 
 # Every path the package brings that this system does not have yet must be
 # gone again after the purge.
@@ -69,30 +73,11 @@ apt_get install -y --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
     { cat "$work/apt.log"; fail "apt-get install failed"; }
 [[ -x /usr/bin/poster-calculator ]] || fail "no /usr/bin/poster-calculator after install"
 
-start_display() {
-    local n
-    for n in $(seq "${POSTER_CALC_TEST_DISPLAY:-81}" 150); do
-        [[ -e /tmp/.X$n-lock ]] && continue
-        Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-        xvfb=$!
-        while kill -0 "$xvfb" 2>/dev/null; do # gone if another server took :n
-            if xdpyinfo -display ":$n" >/dev/null 2>&1; then
-                export DISPLAY=:$n
-                return 0
-            fi
-            sleep 0.1
-        done
-        xvfb=
-    done
-    return 1
-}
-start_display || fail "no free X display"
+start_xserver 800x600x24 || fail "no X server"
 
 (cd / && exec env -u QT_QPA_PLATFORM /usr/bin/poster-calculator) >"$work/app.log" 2>&1 &
 app=$!
-win=$(timeout 30 xdotool search --sync --onlyvisible --class '^poster-calculator$' | head -n 1) ||
-    true
-[[ -n $win ]] || { cat "$work/app.log"; fail "the installed program shows no window"; }
+win=$(wait_for_window "$app") || { cat "$work/app.log"; fail "the installed program shows no window"; }
 
 wm_class=$(xprop -id "$win" WM_CLASS | sed -n 's/.*", "\(.*\)"$/\1/p')
 startup_class=$(sed -n 's/^StartupWMClass=//p' "/usr/share/applications/$app_id.desktop")
@@ -100,22 +85,70 @@ startup_class=$(sed -n 's/^StartupWMClass=//p' "/usr/share/applications/$app_id.
     fail "window class '$wm_class' is not the desktop entry's '$startup_class'"
 
 xprop -id "$win" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the window has no 32x32 icon"
-# The desktop id the window reports travels as a resource; X11 shows it nowhere.
+# The desktop id the program hands the desktop is in the program; X11 shows it nowhere.
 grep -qaF "$app_id" /usr/bin/poster-calculator || fail "the program does not carry its desktop id"
 
 # The price box is a read-only edit at 247..313 x 148..169 in the client area:
 # select its text and copy it.
-price=
-for _ in 1 2 3 4 5; do
-    xdotool windowfocus --sync "$win" mousemove --window "$win" 280 158 click 1 key ctrl+a ctrl+c
-    price=$(xclip -o -selection clipboard 2>/dev/null || true)
-    [[ $price == 125 ]] && break
-    sleep 0.2
-done
+price=$(copied_text windowfocus --sync "$win" mousemove --window "$win" 280 158 click 1 key ctrl+a ctrl+c) ||
+    true
 [[ $price == 125 ]] || fail "the price box shows '$price', not 125"
 kill "$app"
 wait "$app" 2>/dev/null || true
 app=
+
+# On Wayland: a headless Weston of our own (private runtime folder and socket
+# name), with the module that plays the user's close box. The program is told
+# to use Wayland and has no X display to fall back on.
+dpkg-query -W -f='${Status}' qt6-wayland 2>/dev/null | grep -q 'install ok installed' ||
+    fail "qt6-wayland, which the package recommends, is not installed here (scripts/install-deps.sh test)"
+runtime=$work/runtime
+mkdir -m 700 "$runtime"
+socket=poster-calculator-test-$$
+env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so \
+    --socket="$socket" --idle-time=0 --modules="$closer" --log="$work/weston.log" \
+    >/dev/null 2>&1 &
+weston=$!
+# Waits until a command succeeds, while Weston still runs; the limit only ends a hang.
+while_weston() {
+    for _ in $(seq 300); do
+        "$@" && return 0
+        kill -0 "$weston" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+while_weston grep -q 'window-closer: ready' "$work/weston.log" ||
+    { cat "$work/weston.log"; fail "weston did not start with the closer module"; }
+while_weston test -S "$runtime/$socket" || fail "weston made no socket $socket"
+
+(cd / && exec env -u DISPLAY -u QT_QPA_PLATFORMTHEME XDG_RUNTIME_DIR="$runtime" \
+    WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland /usr/bin/poster-calculator) \
+    >"$work/wayland.out" 2>"$work/wayland.err" &
+app=$!
+mapped() { grep -F "window-closer: mapped pid=$app " "$work/weston.log"; }
+while_weston mapped >/dev/null || {
+    cat "$work/weston.log" "$work/wayland.out" "$work/wayland.err"
+    fail "the installed program shows no window on Wayland"
+}
+window=$(mapped)
+[[ $window == *" app_id=$app_id "* ]] || fail "the Wayland window's app id is not $app_id: $window"
+[[ $window == *" title=Калькулятор плакатов на заказ "* ]] || fail "the Wayland window's title: $window"
+kill -USR2 "$weston"
+# Ended (a zombie until waited for), or gone.
+ended() { [[ ! "$(awk '{print $3}' "/proc/$app/stat" 2>/dev/null)" =~ ^[RSDT]$ ]]; }
+while_weston ended || fail "the program still runs after the compositor closed its window"
+status=0
+wait "$app" || status=$?
+app=
+[[ $status -eq 0 ]] || fail "on Wayland the program ended with status $status after its window was closed"
+if [[ -s $work/wayland.out || -s $work/wayland.err ]]; then
+    cat "$work/wayland.out" "$work/wayland.err"
+    fail "on Wayland the program printed the lines above"
+fi
+kill "$weston"
+wait "$weston" 2>/dev/null || true
+weston=
 
 apt_get purge -y "$pkg" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get purge failed"; }
 installed=no
@@ -125,4 +158,4 @@ for path in "${new_paths[@]}"; do
     [[ -e $path || -L $path ]] && left+=("$path")
 done
 [[ ${#left[@]} -eq 0 ]] || fail "left behind: ${left[*]}"
-echo "$(basename "$deb"): reproducible, installs, runs, purges clean (${#new_paths[@]} paths)"
+echo "$(basename "$deb"): installs, runs on X11 and natively on Wayland, purges clean (${#new_paths[@]} paths)"

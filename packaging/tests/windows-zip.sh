@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Packs a stand-in exe the way a Windows build is packed and checks the
-# archive: its two files in one folder, the exe unchanged, the read-me readable
-# by Notepad (byte order mark, CRLF), and the same bytes when packed again.
-#   windows-zip.sh SOURCE_DIR
+# The Windows archive as users download it: one folder holding the program,
+# the read-me and the licence, nothing else; the read-me and the licence
+# readable by Notepad (CRLF line ends; the read-me UTF-8 with a byte order
+# mark, naming the version); and the program itself passing every check of a
+# built Windows program (platform/win32/tests/check-exe.sh): stripped of
+# debug sections, with its company and copyright in the version information.
+#   windows-zip.sh SOURCE_DIR DIR OBJDUMP WINDRES    (DIR holds the zip)
 set -euo pipefail
-src=$1
+src=$1 dir=$2 objdump=$3 windres=$4
 version=$(sed -n 's/^project(poster-calculator VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
 name=poster-calculator-$version-win32
+zip=$dir/$name.zip
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -14,26 +18,33 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+[[ -f $zip ]] || fail "no $name.zip in $dir"
 
-head -c 4096 /dev/urandom >"$work/poster-calculator.exe"
-export SOURCE_DATE_EPOCH=1765800000
-bash "$src/packaging/windows/pack-zip.sh" "$work/poster-calculator.exe" "$work/a" >/dev/null
-touch "$work/poster-calculator.exe"
-bash "$src/packaging/windows/pack-zip.sh" "$work/poster-calculator.exe" "$work/b" >/dev/null
-cmp -s "$work/a/$name.zip" "$work/b/$name.zip" || fail "packing twice gives different archives"
+# The members in the archive's own order: sorted, files only.
+members=$(unzip -Z1 "$zip")
+expected=$(printf '%s/%s\n' "$name" LICENSE.txt "$name" README-windows.txt \
+    "$name" poster-calculator.exe)
+[[ $members == "$expected" ]] || fail "archive holds: $members"
+(cd "$work" && unzip -q "$zip")
+folder=$work/$name
 
-mkdir "$work/x"
-(cd "$work/x" && cmake -E tar xf "$work/a/$name.zip")
-listing=$(cd "$work/x" && find . -type f | sort)
-expected=$(printf './%s/README-windows.txt\n./%s/poster-calculator.exe' "$name" "$name")
-[[ $listing == "$expected" ]] || fail "archive holds: $listing"
-cmp -s "$work/poster-calculator.exe" "$work/x/$name/poster-calculator.exe" || fail "exe changed"
-
-readme=$work/x/$name/README-windows.txt
+crlf_only() { # every line of the file ends in CRLF
+    local lines crlf
+    lines=$(wc -l <"$1")
+    crlf=$(grep -c $'\r$' "$1")
+    [[ $lines -gt 0 && $crlf -eq $lines ]]
+}
+readme=$folder/README-windows.txt
 [[ $(head -c 3 "$readme" | od -An -tx1 | tr -d ' ') == efbbbf ]] || fail "read-me has no BOM"
-lines=$(wc -l <"$readme")
-crlf=$(grep -c $'\r$' "$readme")
-[[ $lines -gt 0 && $crlf -eq $lines ]] || fail "$((lines - crlf)) of $lines read-me lines lack CRLF"
+crlf_only "$readme" || fail "read-me lines lack CRLF"
 grep -q "версия $version" "$readme" || fail "read-me does not name version $version"
 iconv -f UTF-8 -t UTF-8 "$readme" >/dev/null || fail "read-me is not UTF-8"
-echo "$name.zip is well-formed and reproducible"
+grep -q 'LICENSE.txt' "$readme" || fail "read-me does not point to LICENSE.txt"
+
+licence=$folder/LICENSE.txt
+crlf_only "$licence" || fail "licence lines lack CRLF"
+cmp -s <(tr -d '\r' <"$licence") "$src/LICENSE" || fail "LICENSE.txt is not the project's LICENSE"
+
+bash "$src/platform/win32/tests/check-exe.sh" "$folder/poster-calculator.exe" "$objdump" i386 \
+    "$windres" || fail "the packed program fails its checks"
+echo "$name.zip: program, read-me and licence as users get them"

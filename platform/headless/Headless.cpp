@@ -135,9 +135,9 @@ public:
         Rec().Icons = icons;
         Rec().Color = color;
     }
-    void SetTabOrder(const std::vector<backend::FocusPeer*>& order) override {
+    void SetTabOrder(const std::vector<backend::ControlPeer*>& order) override {
         Rec().TabOrder.clear();
-        for (backend::FocusPeer* peer : order) {
+        for (backend::ControlPeer* peer : order) {
             Rec().TabOrder.push_back(static_cast<const TControl*>(peer->Handle()));
         }
     }

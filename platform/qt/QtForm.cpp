@@ -124,7 +124,7 @@ public:
     }
 
     // Qt's own chain still serves screen readers, which read in that order.
-    void SetTabOrder(const std::vector<backend::FocusPeer*>& order) override {
+    void SetTabOrder(const std::vector<backend::ControlPeer*>& order) override {
         for (std::size_t i = 1; i < order.size(); ++i) {
             QWidget::setTabOrder(static_cast<QWidget*>(order[i - 1]->Handle()),
                                  static_cast<QWidget*>(order[i]->Handle()));

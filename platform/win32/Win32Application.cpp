@@ -42,11 +42,12 @@ public:
         }
     }
 
-    void Run() override {
+    void Run(std::function<void()> ended) override {
         MSG msg{};
         while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
             Dispatch(msg);
         }
+        ended();
     }
 
     void ProcessMessages() override {

@@ -2,6 +2,11 @@
 
 #include "Win32Window.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
 namespace platform::win32 {
 
 namespace {
@@ -19,9 +24,8 @@ int DpiOf(HWND hwnd) {
             return static_cast<int>(dpi);
         }
     }
-    HDC dc = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(nullptr, dc);
+    const WindowDC screen(nullptr);
+    const int dpi = GetDeviceCaps(screen.Get(), LOGPIXELSY);
     return dpi > 0 ? dpi : 96;
 }
 
@@ -37,17 +41,6 @@ SIZE FrameSize(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, in
         AdjustWindowRectEx(&frame, style, FALSE, exStyle);
     }
     return {frame.right - frame.left, frame.bottom - frame.top};
-}
-
-// Fonts and bounds again, for every control, after the scaling changed.
-void Reapply(const TWinControl& parent) {
-    for (TControl* control : parent.Controls()) {
-        control->Peer().SetFont(control->Font().Data());
-        control->Peer().SetBounds(control->BoundsRect());
-        if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
-            Reapply(*windowed);
-        }
-    }
 }
 
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -68,32 +61,34 @@ void RegisterFormClass() {
                                                     GetSystemMetrics(SM_CXSMICON),
                                                     GetSystemMetrics(SM_CYSMICON), 0));
         cls.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        cls.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+        // No class brush: the window paints its background in the form's colour.
+        cls.hbrBackground = nullptr;
         cls.lpszClassName = kFormClass;
         return RegisterClassExW(&cls) != 0;
     }();
     (void)registered;
 }
 
+// The window follows the screen's density through its form: on a change the
+// form asks again for the density and the text height and hands every
+// control its new rectangles and fonts.
 class FormPeer final : public FormWindow {
 public:
     explicit FormPeer(TForm& form) : form_(form) {
         RegisterFormClass();
         hwnd_ = CreateWindowExW(0, kFormClass, L"", style_, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
                                 nullptr, nullptr, GetModuleHandleW(nullptr), this);
-        scaling_.Dpi = DpiOf(hwnd_);
+        dpi_ = DpiOf(hwnd_);
     }
 
     ~FormPeer() override {
         if (hwnd_ != nullptr) {
             DestroyWindow(hwnd_);
         }
-        SetBrush(nullptr);
     }
 
-    const Scaling& Scale() const override { return scaling_; }
     TColor Color() const override { return color_; }
-    HBRUSH Background() const override { return brush_; }
+    HBRUSH Background() const override { return background_.Get(); }
 
     void* Handle() const override { return hwnd_; }
 
@@ -110,10 +105,8 @@ public:
         SetWindowTextW(hwnd_, Widen(caption).c_str());
     }
 
-    void SetFont(const TFontData& font) override {
-        font_ = font;
-        Rescale(scaling_.Dpi);
-    }
+    // The form's own client area shows no text: each control has its font.
+    void SetFont(const TFontData&) override {}
 
     void SetFocus() override { SetForegroundWindow(hwnd_); }
     bool Focused() const override { return GetActiveWindow() == hwnd_; }
@@ -150,32 +143,36 @@ public:
         SetWindowLongPtrW(hwnd_, GWL_STYLE, static_cast<LONG_PTR>(style_));
         SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle_));
         color_ = color;
-        SetBrush(BrushOf(color));
+        background_ = ColorBrush(color);
         Resize();
         SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
 
-    // The dialog keys follow the windows' z-order: put it in tab order.
-    void SetTabOrder(const std::vector<TWinControl*>& order) override {
-        HWND after = HWND_TOP;
-        for (TWinControl* control : order) {
-            auto* hwnd = static_cast<HWND>(control->Peer().Handle());
-            SetWindowPos(hwnd, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-            after = hwnd;
+    // The dialog manager's Tab follows the z-order of each window's
+    // children: every control goes right after the one before it in the
+    // keyboard order that shares its parent, the first of each at the top.
+    void SetTabOrder(const std::vector<backend::ControlPeer*>& order) override {
+        std::vector<std::pair<HWND, HWND>> lastOfParent;
+        for (const backend::ControlPeer* peer : order) {
+            auto* hwnd = static_cast<HWND>(peer->Handle());
+            const HWND parent = GetParent(hwnd);
+            auto last = std::find_if(lastOfParent.begin(), lastOfParent.end(),
+                                     [parent](const auto& entry) { return entry.first == parent; });
+            if (last == lastOfParent.end()) {
+                last = lastOfParent.insert(last, {parent, HWND_TOP});
+            }
+            SetWindowPos(hwnd, last->second, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            last->second = hwnd;
         }
-        first_ = order.empty() ? nullptr : order.front();
     }
 
     void Show(TPosition position) override {
-        if (!shown_ && position != poDesigned) {
+        if (position != poDesigned) {
             Center(position);
         }
         ShowWindow(hwnd_, SW_SHOW);
         UpdateWindow(hwnd_);
-        if (!shown_ && first_ != nullptr) {
-            first_->SetFocus();
-        }
         shown_ = true;
     }
 
@@ -193,6 +190,15 @@ public:
         ShowWindow(hwnd_, commands[state]);
     }
 
+    int Dpi() const override { return dpi_; }
+
+    int TextHeight(const TFontData& font) const override {
+        const OwnedFont made = MakeFont(font);
+        // Without a device to measure on, the em height is the nearest guess.
+        const int height = TextHeightOf(made.Get());
+        return height > 0 ? height : std::abs(font.Height);
+    }
+
     LRESULT Message(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         LRESULT result = 0;
         if (RouteToChild(message, wParam, lParam, result)) {
@@ -202,7 +208,7 @@ public:
         case WM_ERASEBKGND: {
             RECT area{};
             GetClientRect(hwnd, &area);
-            FillRect(reinterpret_cast<HDC>(wParam), &area, brush_);
+            FillRect(reinterpret_cast<HDC>(wParam), &area, background_.Get());
             return TRUE;
         }
         case WM_ACTIVATE:
@@ -218,8 +224,11 @@ public:
             }
             break;
         case WM_DPICHANGED: {
+            // The size follows from the new density; the place is the one
+            // the system suggests.
             const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-            Rescale(HIWORD(wParam));
+            dpi_ = HIWORD(wParam);
+            form_.DensityChanged();
             SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             return 0;
@@ -242,24 +251,10 @@ public:
     void Attach(HWND hwnd) { hwnd_ = hwnd; }
 
 private:
-    void Rescale(int dpi) {
-        Scaling scaling;
-        scaling.Dpi = dpi;
-        HFONT font = MakeFont(font_, scaling);
-        scaling.TextHeight = TextHeightOf(font);
-        DeleteObject(font);
-        if (scaling == scaling_ && measured_) {
-            return;
-        }
-        scaling_ = scaling;
-        measured_ = true;
-        Resize();
-        Reapply(form_);
-    }
-
+    // The bounds are those of the client area, in device pixels; the frame
+    // around them is the system's at the window's density.
     void Resize() {
-        const SIZE size = FrameSize(scaling_.Size(bounds_.Width), scaling_.Size(bounds_.Height),
-                                    style_, exStyle_, scaling_.Dpi);
+        const SIZE size = FrameSize(bounds_.Width, bounds_.Height, style_, exStyle_, dpi_);
         SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
@@ -284,24 +279,14 @@ private:
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
-    void SetBrush(HBRUSH brush) {
-        if (brush_ != nullptr && !IsSystemColor(color_)) {
-            DeleteObject(brush_);
-        }
-        brush_ = brush;
-    }
-
     TForm& form_;
     HWND hwnd_ = nullptr;
     DWORD style_ = WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS;
     DWORD exStyle_ = 0;
     TRect bounds_;
-    TFontData font_;
-    Scaling scaling_;
-    bool measured_ = false;
+    int dpi_ = 96;
     TColor color_ = clBtnFace;
-    HBRUSH brush_ = GetSysColorBrush(COLOR_BTNFACE);
-    TWinControl* first_ = nullptr;
+    ColorBrush background_{clBtnFace};
     HWND focus_ = nullptr;
     bool shown_ = false;
 };
@@ -325,7 +310,7 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 namespace platform::backend {
 
-std::unique_ptr<FormPeer> CreateFormPeer(TForm& form) {
+std::unique_ptr<FormPeer> CreatePeer(TForm& form) {
     return std::make_unique<win32::FormPeer>(form);
 }
 

@@ -1,5 +1,7 @@
 // The native windows behind the standard controls: static text for labels,
-// group boxes for frames and radio groups, an edit box for the price.
+// group boxes for frames and radio groups, an edit box for the price. Each
+// applies what its control tells it, already in device pixels, and reports
+// the user's input back; what the input does is the control's business.
 
 #include "Win32Window.h"
 
@@ -13,41 +15,60 @@ namespace platform::win32 {
 
 namespace {
 
-// One line of static text that reports the mouse: enter, leave and clicks.
-// Its width fits its caption in the font it really has on this screen.
-class LabelPeer final : public ChildPeer {
+void SetWindowCaption(HWND hwnd, const String& caption) {
+    SetWindowTextW(hwnd, Widen(caption).c_str());
+}
+
+void SetStyleBit(HWND hwnd, LONG_PTR bit, bool on) {
+    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+    SetWindowLongPtrW(hwnd, GWL_STYLE, on ? style | bit : style & ~bit);
+}
+
+// One line of static text that reports the mouse: enter, leave, a click and
+// the second press of a double click. As a link it is a tab stop, draws a
+// focus rectangle while it has the focus, passes Enter and Space to its
+// control and is announced as a link; its colours stay what the control's
+// font says.
+class LabelPeer final : public FocusChildPeer<backend::LabelPeer> {
 public:
-    explicit LabelPeer(TControl& control) : ChildPeer(control) {
-        Create(L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY);
-    }
+    explicit LabelPeer(TLabel& control)
+        : FocusChildPeer(control, L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY) {}
 
+    void SetCaption(const String& caption) override { SetWindowCaption(Window(), caption); }
     void SetCursor(TCursor cursor) override { cursor_ = cursor; }
-
-    void SetBounds(const TRect& bounds) override {
-        ChildPeer::SetBounds(bounds);
-        Fit();
-    }
-
-    void SetCaption(const String& caption) override {
-        ChildPeer::SetCaption(caption);
-        Fit();
-    }
 
     void SetFont(const TFontData& font) override {
         color_ = font.Color;
-        ChildPeer::SetFont(font);
-        Fit();
+        UseFont(font);
+    }
+
+    void SetLink(bool link) override {
+        link_ = link;
+        SetStyleBit(Window(), WS_TABSTOP, link);
+        InvalidateRect(Window(), nullptr, TRUE);
+    }
+
+    TSize TextExtent(const String& text) const override {
+        const std::wstring wide = Widen(text);
+        const WindowDC dc(Window());
+        const SelectedObject font(dc.Get(), Font());
+        RECT extent{};
+        DrawTextW(dc.Get(), wide.c_str(), static_cast<int>(wide.size()), &extent,
+                  DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        return {extent.right - extent.left, extent.bottom - extent.top};
     }
 
     void Command(HWND, WORD code) override {
         if (code == STN_CLICKED) {
             control_.Click();
+        } else if (code == STN_DBLCLK) {
+            control_.DblClick();
         }
     }
 
     HBRUSH ChildColors(HWND child, HDC dc) override {
         SetTextColor(dc, ToColorRef(color_));
-        return ChildPeer::ChildColors(child, dc);
+        return ChildWindow::ChildColors(child, dc);
     }
 
     bool Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
@@ -72,62 +93,121 @@ public:
                 return true;
             }
             return false;
+        case WM_GETDLGCODE:
+            // The dialog manager would take Enter for the window's default
+            // button; a link wants Enter and Space for itself.
+            result = DefSubclassProc(Window(), message, wParam, lParam);
+            if (link_ && WantsKey(reinterpret_cast<const MSG*>(lParam))) {
+                result |= DLGC_WANTMESSAGE;
+            }
+            return true;
+        case WM_KEYDOWN:
+            if (TKey key{};
+                link_ && ToKey(wParam, key) && control_.KeyDown(key, GetKeyState(VK_SHIFT) < 0)) {
+                result = 0;
+                return true;
+            }
+            return false;
+        case WM_GETOBJECT:
+            if (link_ && static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {
+                result = LinkAccessibleObject(Window(), wParam, kDefaultAction);
+                return result != 0;
+            }
+            return false;
+        case kDefaultAction:
+            if (link_) {
+                control_.Click();
+            }
+            result = 0;
+            return true;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            InvalidateRect(Window(), nullptr, TRUE);
+            return false;
+        case WM_PAINT:
+            if (wParam == 0 && link_ && GetFocus() == Window()) {
+                PaintWithFocus(message, wParam, lParam);
+                result = 0;
+                return true;
+            }
+            return false;
         default:
-            return ChildPeer::Message(message, wParam, lParam, result);
+            return ChildWindow::Message(message, wParam, lParam, result);
         }
     }
 
 private:
-    void Fit() {
-        const int length = GetWindowTextLengthW(Window());
-        std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-        GetWindowTextW(Window(), text.data(), length + 1);
-        HDC dc = GetDC(Window());
-        HGDIOBJ previous = SelectObject(dc, Font());
-        RECT extent{};
-        DrawTextW(dc, text.c_str(), length, &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-        SelectObject(dc, previous);
-        ReleaseDC(Window(), dc);
-        RECT frame{};
-        GetWindowRect(Window(), &frame);
-        SetWindowPos(Window(), nullptr, 0, 0, extent.right, frame.bottom - frame.top,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A screen reader's user asked for the link's default action.
+    static constexpr UINT kDefaultAction = WM_APP + 1;
+
+    static bool ToKey(WPARAM virtualKey, TKey& key) {
+        switch (virtualKey) {
+        case VK_RETURN:
+            key = TKey::Enter;
+            return true;
+        case VK_SPACE:
+            key = TKey::Space;
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    static bool WantsKey(const MSG* msg) {
+        TKey key{};
+        return msg != nullptr && msg->message == WM_KEYDOWN && ToKey(msg->wParam, key);
+    }
+
+    // The static control paints its text as always; the focus rectangle
+    // goes over it within the same update region, so that a partial repaint
+    // never draws the (inverting) rectangle twice over unrepainted pixels.
+    void PaintWithFocus(UINT message, WPARAM wParam, LPARAM lParam) {
+        const OwnedRegion update(CreateRectRgn(0, 0, 0, 0));
+        const bool any = GetUpdateRgn(Window(), update.Get(), FALSE) > NULLREGION;
+        DefSubclassProc(Window(), message, wParam, lParam);
+        if (!any) {
+            return;
+        }
+        const WindowDC dc(Window());
+        SelectClipRgn(dc.Get(), update.Get());
+        RECT area{};
+        GetClientRect(Window(), &area);
+        DrawFocusRect(dc.Get(), &area);
     }
 
     TCursor cursor_ = crDefault;
     TColor color_ = clWindowText;
+    bool link_ = false;
     bool hovered_ = false;
 };
 
 // A captioned frame. It holds child windows, so it passes their
 // notifications on and lets the dialog keys reach them.
-class GroupBoxPeer final : public ChildPeer {
+class GroupBoxPeer final : public ChildPeer<backend::GroupBoxPeer> {
 public:
-    explicit GroupBoxPeer(TControl& control) : ChildPeer(control) {
-        Create(L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
-    }
+    explicit GroupBoxPeer(TGroupBox& control)
+        : ChildPeer(control, L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT) {}
+
+    void SetCaption(const String& caption) override { SetWindowCaption(Window(), caption); }
 };
 
-// A group box of auto radio buttons in one column, spread evenly. The first
-// button starts the group; the selected one is the group's one tab stop, so
-// Tab enters the group once and the arrow keys move within it.
-class RadioGroupPeer final : public ChildPeer {
+// A group box of auto radio buttons, each where the control places it. The
+// first button starts the group and the control names the one tab stop, so
+// Tab enters the group once; the dialog manager's arrow keys and the buttons'
+// own checking stay the system's, and each pick is reported to the control.
+class RadioGroupPeer final : public ChildPeer<backend::RadioGroupPeer> {
 public:
-    explicit RadioGroupPeer(TRadioGroup& control) : ChildPeer(control), group_(control) {
-        Create(L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
-    }
+    explicit RadioGroupPeer(TRadioGroup& control)
+        : ChildPeer(control, L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT),
+          group_(control) {}
 
-    void SetBounds(const TRect& bounds) override {
-        ChildPeer::SetBounds(bounds);
-        Arrange();
-    }
+    void SetCaption(const String& caption) override { SetWindowCaption(Window(), caption); }
 
     void SetFont(const TFontData& font) override {
-        ChildPeer::SetFont(font);
+        UseFont(font);
         for (HWND button : buttons_) {
             SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), TRUE);
         }
-        Arrange();
     }
 
     void SetItems(const std::vector<String>& items) override {
@@ -146,65 +226,57 @@ public:
             Adopt(button);
             buttons_.push_back(button);
         }
-        Arrange();
-        SetItemIndex(-1);
     }
 
-    void SetItemIndex(int index) override {
-        // BM_SETCHECK sends no notification: nothing reports back to the control.
+    void SetItemBounds(int index, const TRect& b) override {
+        if (HWND button = Button(index)) {
+            SetWindowPos(button, nullptr, b.Left, b.Top, b.Width, b.Height,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+
+    // BM_SETCHECK sends no notification: nothing reports back to the control.
+    void SetChecked(int index) override {
         for (std::size_t i = 0; i < buttons_.size(); ++i) {
             SendMessageW(buttons_[i], BM_SETCHECK,
                          static_cast<int>(i) == index ? BST_CHECKED : BST_UNCHECKED, 0);
         }
-        MoveTabStop(index);
     }
 
-    void SetFocus() override {
-        if (!buttons_.empty()) {
-            ::SetFocus(buttons_[static_cast<std::size_t>(std::max(group_.ItemIndex(), 0))]);
+    void SetTabStop(int index) override {
+        for (std::size_t i = 0; i < buttons_.size(); ++i) {
+            SetStyleBit(buttons_[i], WS_TABSTOP, static_cast<int>(i) == index);
         }
     }
 
-    bool Focused() const override {
-        return std::find(buttons_.begin(), buttons_.end(), GetFocus()) != buttons_.end();
+    void FocusItem(int index) override {
+        if (HWND button = Button(index)) {
+            ::SetFocus(button);
+        }
     }
+
+    int FocusedItem() const override { return IndexOf(GetFocus()); }
+
+    int CaptionHeight() const override { return TextHeightOf(Font()); }
 
     void Command(HWND from, WORD code) override {
-        const auto at = std::find(buttons_.begin(), buttons_.end(), from);
-        if (at == buttons_.end() || (code != BN_CLICKED && code != BN_DOUBLECLICKED)) {
-            return;
-        }
-        // An auto radio button has checked itself by now, by mouse or by arrow key.
-        if (SendMessageW(from, BM_GETCHECK, 0, 0) == BST_CHECKED) {
-            group_.ItemPicked(static_cast<int>(at - buttons_.begin()));
+        // An auto radio button has checked itself by now, by mouse or by
+        // the dialog manager's arrow keys.
+        if (const int index = IndexOf(from); index >= 0 && code == BN_CLICKED) {
+            group_.ItemPicked(index);
         }
     }
 
 private:
-    void MoveTabStop(int index) {
-        for (std::size_t i = 0; i < buttons_.size(); ++i) {
-            const bool stop = static_cast<int>(i) == std::max(index, 0);
-            const LONG_PTR style = GetWindowLongPtrW(buttons_[i], GWL_STYLE);
-            SetWindowLongPtrW(buttons_[i], GWL_STYLE,
-                              stop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
-        }
+    HWND Button(int index) const {
+        return index >= 0 && index < static_cast<int>(buttons_.size())
+                   ? buttons_[static_cast<std::size_t>(index)]
+                   : nullptr;
     }
 
-    void Arrange() {
-        if (buttons_.empty()) {
-            return;
-        }
-        const Scaling& s = Scale();
-        RECT area{};
-        GetClientRect(Window(), &area);
-        const int top = s.TextHeight + s.Size(2);
-        const int count = static_cast<int>(buttons_.size());
-        const int rowHeight = (area.bottom - top - s.Size(4)) / count;
-        const int width = area.right - s.Size(10);
-        for (int i = 0; i < count; ++i) {
-            SetWindowPos(buttons_[static_cast<std::size_t>(i)], nullptr, s.Size(8),
-                         top + i * rowHeight, width, rowHeight, SWP_NOZORDER | SWP_NOACTIVATE);
-        }
+    int IndexOf(HWND button) const {
+        const auto at = std::find(buttons_.begin(), buttons_.end(), button);
+        return at == buttons_.end() ? -1 : static_cast<int>(at - buttons_.begin());
     }
 
     TRadioGroup& group_;
@@ -212,11 +284,13 @@ private:
 };
 
 // A single-line edit box; read-only, its text can still be selected and copied.
-class EditPeer final : public ChildPeer {
+class EditPeer final : public FocusChildPeer<backend::EditPeer> {
 public:
-    explicit EditPeer(TControl& control) : ChildPeer(control) {
-        Create(L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
-    }
+    explicit EditPeer(TLabeledEdit& control)
+        : FocusChildPeer(control, L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
+                         WS_EX_CLIENTEDGE) {}
+
+    void SetText(const String& text) override { SetWindowCaption(Window(), text); }
 
     void SetReadOnly(bool readOnly) override {
         SendMessageW(Window(), EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
@@ -232,19 +306,17 @@ public:
 
 namespace platform::backend {
 
-std::unique_ptr<Peer> CreatePeer(layout::ControlKind kind, TControl& control) {
-    using namespace platform::win32;
-    switch (kind) {
-    case layout::ControlKind::RadioGroup:
-        return std::make_unique<RadioGroupPeer>(static_cast<TRadioGroup&>(control));
-    case layout::ControlKind::LabeledEdit:
-        return std::make_unique<EditPeer>(control);
-    case layout::ControlKind::GroupBox:
-        return std::make_unique<GroupBoxPeer>(control);
-    case layout::ControlKind::Label:
-        return std::make_unique<LabelPeer>(control);
-    }
-    return nullptr;
+std::unique_ptr<LabelPeer> CreatePeer(TLabel& label) {
+    return std::make_unique<win32::LabelPeer>(label);
+}
+std::unique_ptr<GroupBoxPeer> CreatePeer(TGroupBox& box) {
+    return std::make_unique<win32::GroupBoxPeer>(box);
+}
+std::unique_ptr<RadioGroupPeer> CreatePeer(TRadioGroup& group) {
+    return std::make_unique<win32::RadioGroupPeer>(group);
+}
+std::unique_ptr<EditPeer> CreatePeer(TLabeledEdit& edit) {
+    return std::make_unique<win32::EditPeer>(edit);
 }
 
 } // namespace platform::backend

@@ -1,3 +1,7 @@
+// The pieces every Win32 peer is built of: UTF-8 and UTF-16 text, fonts,
+// colours and brushes, and the child window that stands for a control inside
+// its parent's window and hands the parent's notifications to its peer.
+
 #include "Win32Window.h"
 
 #include <commctrl.h>
@@ -27,9 +31,9 @@ String Narrow(std::wstring_view utf16) {
     return text;
 }
 
-HFONT MakeFont(const TFontData& font, const Scaling& scaling) {
+OwnedFont MakeFont(const TFontData& font) {
     LOGFONTW log{};
-    log.lfHeight = scaling.FontHeight(font.Height);
+    log.lfHeight = font.Height;
     log.lfWeight = font.Style.Contains(fsBold) ? FW_BOLD : FW_NORMAL;
     log.lfItalic = font.Style.Contains(fsItalic);
     log.lfUnderline = font.Style.Contains(fsUnderline);
@@ -41,17 +45,15 @@ HFONT MakeFont(const TFontData& font, const Scaling& scaling) {
     log.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
     const std::wstring face = Widen(font.Name);
     lstrcpynW(log.lfFaceName, face.c_str(), LF_FACESIZE);
-    return CreateFontIndirectW(&log);
+    return OwnedFont(CreateFontIndirectW(&log));
 }
 
 int TextHeightOf(HFONT font) {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ previous = SelectObject(dc, font);
+    const WindowDC screen(nullptr);
+    const SelectedObject selected(screen.Get(), font);
     TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, previous);
-    ReleaseDC(nullptr, dc);
-    return metrics.tmHeight > 0 ? metrics.tmHeight : 13;
+    GetTextMetricsW(screen.Get(), &metrics);
+    return metrics.tmHeight;
 }
 
 COLORREF ToColorRef(TColor color) {
@@ -59,11 +61,16 @@ COLORREF ToColorRef(TColor color) {
                                 : RGB(RedOf(color), GreenOf(color), BlueOf(color));
 }
 
-HBRUSH BrushOf(TColor color) {
-    // System brushes belong to the system; a plain colour gets its own brush.
-    return IsSystemColor(color) ? GetSysColorBrush(static_cast<int>(color & 0xFF))
-                                : CreateSolidBrush(ToColorRef(color));
+namespace {
+std::variant<SystemBrush, OwnedBrush> BrushFor(TColor color) {
+    if (IsSystemColor(color)) {
+        return SystemBrush(static_cast<int>(color & 0xFF));
+    }
+    return OwnedBrush(CreateSolidBrush(ToColorRef(color)));
 }
+} // namespace
+
+ColorBrush::ColorBrush(TColor color) : brush_(BrushFor(color)) {}
 
 FormWindow& FormOf(const TControl& control) {
     const TControl* top = &control;
@@ -73,19 +80,9 @@ FormWindow& FormOf(const TControl& control) {
     return static_cast<FormWindow&>(top->Peer());
 }
 
-ChildPeer::ChildPeer(TControl& control) : control_(control) {}
-
-ChildPeer::~ChildPeer() {
-    if (hwnd_ != nullptr) {
-        DestroyWindow(hwnd_);
-    }
-    if (font_ != nullptr) {
-        DeleteObject(font_);
-    }
-}
-
-void ChildPeer::Create(const wchar_t* windowClass, DWORD style, DWORD exStyle) {
-    auto* parent = static_cast<HWND>(backend::ParentPeer(control_)->Handle());
+ChildWindow::ChildWindow(TControl& control, const wchar_t* windowClass, DWORD style, DWORD exStyle)
+    : control_(control) {
+    auto* parent = static_cast<HWND>(backend::ParentHandle(control));
     static UINT_PTR nextId = 100;
     hwnd_ = CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
                             parent, reinterpret_cast<HMENU>(nextId++), GetModuleHandleW(nullptr),
@@ -94,62 +91,49 @@ void ChildPeer::Create(const wchar_t* windowClass, DWORD style, DWORD exStyle) {
     SetWindowSubclass(hwnd_, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
 }
 
-void ChildPeer::Adopt(HWND hwnd) {
+ChildWindow::~ChildWindow() {
+    if (hwnd_ != nullptr) {
+        DestroyWindow(hwnd_);
+    }
+}
+
+void ChildWindow::Adopt(HWND hwnd) {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
-ChildPeer* ChildPeer::FromWindow(HWND hwnd) {
-    return reinterpret_cast<ChildPeer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+ChildWindow* ChildWindow::FromWindow(HWND hwnd) {
+    return reinterpret_cast<ChildWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
-const Scaling& ChildPeer::Scale() const {
-    return FormOf(control_).Scale();
+void ChildWindow::Place(const TRect& b) {
+    SetWindowPos(hwnd_, nullptr, b.Left, b.Top, b.Width, b.Height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void ChildPeer::SetBounds(const TRect& b) {
-    const Scaling& s = Scale();
-    SetWindowPos(hwnd_, nullptr, s.Size(b.Left), s.Size(b.Top), s.Size(b.Width), s.Size(b.Height),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void ChildPeer::SetCaption(const String& caption) {
-    SetWindowTextW(hwnd_, Widen(caption).c_str());
-}
-
-void ChildPeer::SetFont(const TFontData& font) {
-    HFONT previous = font_;
-    font_ = MakeFont(font, Scale());
-    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
-    if (previous != nullptr) {
-        DeleteObject(previous);
-    }
+// The window keeps using the font it was given until it has the new one;
+// only then does the old one go.
+void ChildWindow::UseFont(const TFontData& font) {
+    OwnedFont made = MakeFont(font);
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(made.Get()), TRUE);
+    font_ = std::move(made);
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
-void ChildPeer::SetFocus() {
-    ::SetFocus(hwnd_);
-}
+void ChildWindow::Command(HWND, WORD) {}
 
-bool ChildPeer::Focused() const {
-    return GetFocus() == hwnd_;
-}
-
-void ChildPeer::Command(HWND, WORD) {}
-
-HBRUSH ChildPeer::ChildColors(HWND, HDC dc) {
+HBRUSH ChildWindow::ChildColors(HWND, HDC dc) {
     // Captions, frames and radio buttons stand on the form's background.
     const FormWindow& form = FormOf(control_);
     SetBkColor(dc, ToColorRef(form.Color()));
     return form.Background();
 }
 
-bool ChildPeer::Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+bool ChildWindow::Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     return RouteToChild(message, wParam, lParam, result);
 }
 
-LRESULT CALLBACK ChildPeer::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                         UINT_PTR id, DWORD_PTR data) {
-    auto* peer = reinterpret_cast<ChildPeer*>(data);
+LRESULT CALLBACK ChildWindow::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                           UINT_PTR id, DWORD_PTR data) {
+    auto* peer = reinterpret_cast<ChildWindow*>(data);
     if (message == WM_NCDESTROY) {
         // The window goes with its parent; the peer must not destroy it again.
         RemoveWindowSubclass(hwnd, SubclassProc, id);
@@ -167,7 +151,7 @@ bool RouteToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     auto* child = reinterpret_cast<HWND>(lParam);
     switch (message) {
     case WM_COMMAND:
-        if (ChildPeer* peer = child != nullptr ? ChildPeer::FromWindow(child) : nullptr) {
+        if (ChildWindow* peer = child != nullptr ? ChildWindow::FromWindow(child) : nullptr) {
             peer->Command(child, HIWORD(wParam));
             result = 0;
             return true;
@@ -175,7 +159,7 @@ bool RouteToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
         return false;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
-        if (ChildPeer* peer = ChildPeer::FromWindow(child)) {
+        if (ChildWindow* peer = ChildWindow::FromWindow(child)) {
             if (HBRUSH brush = peer->ChildColors(child, reinterpret_cast<HDC>(wParam))) {
                 result = reinterpret_cast<LRESULT>(brush);
                 return true;

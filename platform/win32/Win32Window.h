@@ -1,7 +1,10 @@
 #pragma once
 
-// What every Win32 peer shares: text conversion, the screen scaling, fonts and
-// colours, and the base of the peers that sit on a child window.
+// What every Win32 peer shares: text conversion, the GDI objects the peers
+// draw and measure with (each owned or borrowed as its type says, and freed
+// by its type), fonts and colours, and the base of the peers that sit on a
+// child window. Every rectangle and font a peer is given is already in
+// device pixels: the peers never scale.
 
 // The platform headers come first: windows.h defines macros (SW_SHOW,
 // ShellExecute…) that would rewrite their declarations.
@@ -18,6 +21,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 
 namespace platform::win32 {
 
@@ -27,57 +32,147 @@ using ::HWND;
 std::wstring Widen(std::string_view utf8);
 String Narrow(std::wstring_view utf16);
 
-// Stored sizes are pixels at 96 dpi for a text height of 13. On the screen the
-// font height follows the pixel density; positions and sizes then follow the
-// text height that font really has.
-struct Scaling {
-    int Dpi = 96;
-    int TextHeight = 13;
-    int FontHeight(int height) const { return MulDiv(height, Dpi, 96); }
-    int Size(int value) const { return MulDiv(value, TextHeight, 13); }
-    bool operator==(const Scaling&) const = default;
+// A GDI object this program created and so must delete: a font, a brush.
+// Moving hands the object on; the last owner deletes it.
+template <typename Handle> class GdiObject {
+public:
+    GdiObject() = default;
+    explicit GdiObject(Handle handle) : handle_(handle) {}
+    GdiObject(GdiObject&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+    GdiObject& operator=(GdiObject&& other) noexcept {
+        if (this != &other) {
+            Delete();
+            handle_ = std::exchange(other.handle_, nullptr);
+        }
+        return *this;
+    }
+    GdiObject(const GdiObject&) = delete;
+    GdiObject& operator=(const GdiObject&) = delete;
+    ~GdiObject() { Delete(); }
+
+    Handle Get() const { return handle_; }
+
+private:
+    void Delete() {
+        if (handle_ != nullptr) {
+            DeleteObject(handle_);
+        }
+    }
+    Handle handle_ = nullptr;
 };
 
-HFONT MakeFont(const TFontData& font, const Scaling& scaling);
-// The height of a line of text in the font, in pixels.
+using OwnedFont = GdiObject<HFONT>;
+using OwnedBrush = GdiObject<HBRUSH>;
+using OwnedRegion = GdiObject<HRGN>;
+
+// One of the brushes of the desktop's colour scheme. The system owns it:
+// nothing deletes it.
+class SystemBrush {
+public:
+    explicit SystemBrush(int colorIndex) : brush_(GetSysColorBrush(colorIndex)) {}
+    HBRUSH Get() const { return brush_; }
+
+private:
+    HBRUSH brush_;
+};
+
+// The brush that paints one of the platform's colours: the system's own for
+// a system colour, one of ours for a plain colour.
+class ColorBrush {
+public:
+    explicit ColorBrush(TColor color);
+    HBRUSH Get() const {
+        return std::visit([](const auto& brush) { return brush.Get(); }, brush_);
+    }
+
+private:
+    std::variant<SystemBrush, OwnedBrush> brush_;
+};
+
+// The device context of a window's client area (of the screen for no
+// window), released when it goes.
+class WindowDC {
+public:
+    explicit WindowDC(HWND hwnd) : hwnd_(hwnd), dc_(GetDC(hwnd)) {}
+    WindowDC(const WindowDC&) = delete;
+    WindowDC& operator=(const WindowDC&) = delete;
+    ~WindowDC() {
+        if (dc_ != nullptr) {
+            ReleaseDC(hwnd_, dc_);
+        }
+    }
+    HDC Get() const { return dc_; }
+
+private:
+    HWND hwnd_;
+    HDC dc_;
+};
+
+// An object selected into a device context for as long as this lives; the
+// one it replaced goes back afterwards.
+class SelectedObject {
+public:
+    SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
+    SelectedObject(const SelectedObject&) = delete;
+    SelectedObject& operator=(const SelectedObject&) = delete;
+    ~SelectedObject() {
+        if (previous_ != nullptr && previous_ != HGDI_ERROR) {
+            SelectObject(dc_, previous_);
+        }
+    }
+
+private:
+    HDC dc_;
+    HGDIOBJ previous_;
+};
+
+// The font as given: its height is already in device pixels.
+OwnedFont MakeFont(const TFontData& font);
+// The height of a line of text in the font, in pixels; 0 when it cannot be
+// measured.
 int TextHeightOf(HFONT font);
 COLORREF ToColorRef(TColor color);
-HBRUSH BrushOf(TColor color);
 
-class FormWindow;
+// What a child peer needs of the form its control sits in.
+class FormWindow : public backend::FormPeer {
+public:
+    virtual TColor Color() const = 0;
+    virtual HBRUSH Background() const = 0;
+};
+
 FormWindow& FormOf(const TControl& control);
 
-// A peer whose native widget is one child window of its parent's window.
-class ChildPeer : public backend::Peer {
+// The native side of a peer that is one child window of its parent's window:
+// the window itself, its font, and what the window and its own children
+// report. The peer's window sends its messages here, and so does every
+// further window the peer adopts (a radio group's buttons).
+class ChildWindow {
 public:
-    ~ChildPeer() override;
+    virtual ~ChildWindow();
+    ChildWindow(const ChildWindow&) = delete;
+    ChildWindow& operator=(const ChildWindow&) = delete;
 
-    void* Handle() const override { return hwnd_; }
     HWND Window() const { return hwnd_; }
-    void SetBounds(const TRect& bounds) override;
-    void SetCaption(const String& caption) override;
-    void SetFont(const TFontData& font) override;
-    void SetFocus() override;
-    bool Focused() const override;
 
-    // A child window of this peer sent its parent a notification.
+    // A window of this peer sent its parent a notification.
     virtual void Command(HWND from, WORD code);
-    // The colours a static or button child paints with; nullptr: the default.
+    // The colours a static or button window of this peer paints with;
+    // nullptr: the system's.
     virtual HBRUSH ChildColors(HWND child, HDC dc);
     // A message to the peer's own window; true when handled.
     virtual bool Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
-    // The peer behind one of our child windows (a radio button leads to its group).
-    static ChildPeer* FromWindow(HWND hwnd);
+    // The peer behind one of our windows.
+    static ChildWindow* FromWindow(HWND hwnd);
 
 protected:
-    explicit ChildPeer(TControl& control);
     // Creates the window inside the parent control's window.
-    void Create(const wchar_t* windowClass, DWORD style, DWORD exStyle = 0);
-    // Marks a further window of this peer (e.g. a radio button) as its own.
+    ChildWindow(TControl& control, const wchar_t* windowClass, DWORD style, DWORD exStyle = 0);
+    // Marks a further window (e.g. a radio button) as this peer's.
     void Adopt(HWND hwnd);
-    HFONT Font() const { return font_; }
-    const Scaling& Scale() const;
+    void Place(const TRect& bounds);
+    void UseFont(const TFontData& font);
+    HFONT Font() const { return font_.Get(); }
 
     TControl& control_;
 
@@ -85,19 +180,37 @@ private:
     static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                          UINT_PTR id, DWORD_PTR data);
     HWND hwnd_ = nullptr;
-    HFONT font_ = nullptr;
+    OwnedFont font_;
 };
+
+// A peer of the given interface on one child window.
+template <typename Interface> class ChildPeer : public Interface, public ChildWindow {
+public:
+    void* Handle() const override { return Window(); }
+    void SetBounds(const TRect& bounds) override { Place(bounds); }
+    void SetFont(const TFontData& font) override { UseFont(font); }
+
+protected:
+    using ChildWindow::ChildWindow;
+};
+
+// A peer whose window takes the keyboard focus itself.
+template <typename Interface> class FocusChildPeer : public ChildPeer<Interface> {
+public:
+    void SetFocus() override { ::SetFocus(this->Window()); }
+    bool Focused() const override { return GetFocus() == this->Window(); }
+
+protected:
+    using ChildPeer<Interface>::ChildPeer;
+};
+
+// The answer to WM_GETOBJECT for a link label's client area: screen readers
+// meet it as a link, and its default action posts `action` to the window.
+// 0 when the system has no object to start from.
+LRESULT LinkAccessibleObject(HWND hwnd, WPARAM flags, UINT action);
 
 // Parents route their children's notifications and colour requests to the
 // children's peers. Returns false for messages the default should handle.
 bool RouteToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
-
-// The form's native window: the scaling of all its controls and its background.
-class FormWindow : public backend::FormPeer {
-public:
-    virtual const Scaling& Scale() const = 0;
-    virtual TColor Color() const = 0;
-    virtual HBRUSH Background() const = 0;
-};
 
 } // namespace platform::win32

@@ -5,6 +5,7 @@
 #   links.sh PROGRAM SHOP-HOST
 set -euo pipefail
 program=$1 shop_host=$2
+# shellcheck source-path=SCRIPTDIR source=common.sh
 source "$(dirname "$0")/common.sh"
 
 mkdir "$work/bin"
@@ -24,16 +25,19 @@ $site/?ua=39
 $site/?uid=00065958"
 
 zombie_children() {
-    local pid=$1 stat
+    local pid=$1 stat line state ppid
     for stat in /proc/[0-9]*/stat; do
+        read -r line 2>/dev/null <"$stat" || continue
         # Fields after the command name: state, then the parent's pid.
-        read -r state ppid _ < <(sed 's/^.*) //' "$stat" 2>/dev/null) || continue
-        [[ "$ppid" == "$pid" && "$state" == Z ]] && echo "${stat#/proc/}"
+        read -r state ppid _ <<<"${line##*) }"
+        [[ "$ppid" == "$pid" && "$state" == Z ]] && echo "${line%% *}"
     done
     return 0
 }
 
-start_xvfb
+opened() { [[ $(wc -l <"$OPENED_LOG") -eq $1 ]]; }
+
+start_xserver
 for status in 0 1; do
     export OPENED_LOG="$work/opened-$status.log" OPENER_STATUS=$status
     : >"$OPENED_LOG"
@@ -41,7 +45,8 @@ for status in 0 1; do
 
     for i in 0 1 2 3 4 5; do
         click_link "$i"
-        wait_for test "$(wc -l <"$OPENED_LOG")" -eq $((i + 1)) || fail "label $((i + 1)) opened nothing"
+        wait_until 30 opened $((i + 1)) ||
+            fail "after label $((i + 1)) the opener ran $(wc -l <"$OPENED_LOG") times"
     done
     [[ "$(cat "$OPENED_LOG")" == "$expected" ]] ||
         fail "opened (handler status $status):"$'\n'"$(cat "$OPENED_LOG")"
@@ -53,8 +58,6 @@ for status in 0 1; do
     zombies=$(zombie_children "$app_pid")
     [[ -z "$zombies" ]] || fail "zombie children of the program: $zombies"
 
-    kill "$app_pid"
-    wait "$app_pid" 2>/dev/null || true
-    app_pid=
+    stop_app
 done
 echo "PASS"

@@ -12,6 +12,7 @@ if [[ -z "${IN_NAMESPACE:-}" ]]; then
     IN_NAMESPACE=1 exec unshare --mount bash "$0" "$@"
 fi
 program=$1 close_window=$2
+# shellcheck source-path=SCRIPTDIR source=common.sh
 source "$(dirname "$0")/common.sh"
 
 if [[ -d $fonts ]]; then
@@ -23,7 +24,7 @@ if fc-list : family 2>/dev/null | grep -qi tahoma; then
     exit 77
 fi
 
-start_xvfb
+start_xserver
 start_app "$program"
 expect_price 125
 click_material 3

@@ -3,7 +3,8 @@
 # tests, which otherwise run on Qt's offscreen platform.
 #   under-xvfb.sh COMMAND [ARGUMENT...]
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=common.sh
 source "$(dirname "$0")/common.sh"
 
-start_xvfb
+start_xserver
 QT_QPA_PLATFORM=xcb "$@"

@@ -5,9 +5,10 @@
 #   window.sh PROGRAM CLOSE-WINDOW-TOOL ICON-PNG
 set -euo pipefail
 program=$1 close_window=$2 icon_png=$3
+# shellcheck source-path=SCRIPTDIR source=common.sh
 source "$(dirname "$0")/common.sh"
 
-start_xvfb
+start_xserver
 start_app "$program"
 
 # Centred on the desktop, at its fixed size.
@@ -15,7 +16,7 @@ read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ {sub("x", " ", $2); 
 [[ $origin_x -eq $(((screen_w - 317) / 2)) && $origin_y -eq $(((screen_h - 310) / 2)) ]] ||
     fail "window at $origin_x,$origin_y is not centred on ${screen_w}x$screen_h"
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
-grep -q "minimum size: 317 by 310" <<<"$hints" && grep -q "maximum size: 317 by 310" <<<"$hints" ||
+{ grep -q "minimum size: 317 by 310" <<<"$hints" && grep -q "maximum size: 317 by 310" <<<"$hints"; } ||
     fail "the window manager may resize the window: $hints"
 # Motif hints, which window managers read for the boxes of the title bar:
 # minimize (functions 8, decorations 32) but no maximize (16, 64).

@@ -65,6 +65,17 @@ std::vector<int> ZombieChildren() {
     return zombies;
 }
 
+// True when process `pid` has ended: gone, or a zombie waiting for its parent.
+bool Ended(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) {
+        return true;
+    }
+    const std::size_t close = line.rfind(')');
+    return close != std::string::npos && line.find(" Z ", close) == close + 1;
+}
+
 std::vector<std::string> Lines(const fs::path& file) {
     std::vector<std::string> lines;
     std::ifstream in(file);
@@ -170,8 +181,12 @@ TEST_P(BrokenOpener, WindowStaysUsableAndNoChildIsLeftBehind) {
         EXPECT_NE(starts[0].find(" http://"), std::string::npos) << starts[0];
     }
     if (!handler.hangs) {
-        // Let the failed openers finish before looking for zombies.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // Zombies can only show once the failed openers have ended.
+        for (const std::string& line : Lines(log)) {
+            for (int wait = 0; wait < 300 && !Ended(std::stoi(line)); ++wait) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        }
     }
     QCoreApplication::processEvents();
     EXPECT_TRUE(ZombieChildren().empty())

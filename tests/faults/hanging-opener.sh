@@ -6,12 +6,10 @@
 #   hanging-opener.sh PROGRAM
 set -euo pipefail
 program=$1
-here=$(dirname "$0")
-title='Калькулятор плакатов на заказ'
 clicks=100
 
-# shellcheck source-path=SCRIPTDIR source=xvfb.sh
-source "$here/xvfb.sh"
+# shellcheck source-path=SCRIPTDIR source=../../scripts/lib/xserver.sh
+source "$(dirname "$0")/../../scripts/lib/xserver.sh"
 work=$(mktemp -d)
 program_pid=
 cleanup() {
@@ -19,15 +17,16 @@ cleanup() {
     if [[ -f $work/starts ]]; then
         while read -r pid; do kill -KILL "$pid" 2>/dev/null || true; done <"$work/starts"
     fi
-    stop_xvfb
+    stop_xserver
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT
 fail() {
     echo "FAIL: $*"
     exit 1
 }
-start_xvfb
+start_xserver
 
 cat >"$work/xdg-open" <<'OPENER'
 #!/bin/sh
@@ -38,8 +37,7 @@ chmod +x "$work/xdg-open"
 
 PATH="$work:/usr/bin:/bin" LOG="$work/starts" "$program" 2>"$work/stderr" &
 program_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n1) || true
-[[ -n $window ]] || fail "no window appeared: $(cat "$work/stderr")"
+window=$(wait_for_window "$program_pid") || fail "no window appeared: $(cat "$work/stderr")"
 
 # The first two links in turn (the links frame at 8,175, the labels at 10,17
 # and 10,36 inside it): two quick clicks on one link are a double click,
@@ -47,10 +45,8 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | hea
 for ((i = 0; i < clicks; i++)); do
     xdotool mousemove --window "$window" 40 $((198 + 19 * (i % 2))) click 1
 done
-for _ in $(seq 300); do
-    [[ $(wc -l <"$work/starts" 2>/dev/null || echo 0) -ge $clicks ]] && break
-    sleep 0.1
-done
+all_started() { [[ $(wc -l <"$work/starts") -ge $clicks ]]; }
+wait_until 90 all_started || true
 started=$(wc -l <"$work/starts" 2>/dev/null || echo 0)
 [[ $started -eq $clicks ]] || fail "$started of $clicks clicks reached the opener"
 
@@ -58,19 +54,12 @@ started=$(wc -l <"$work/starts" 2>/dev/null || echo 0)
 # box (at 247,148) clicked and its text copied.
 xdotool windowfocus --sync "$window"
 xdotool key --delay 50 Down Down
-xdotool mousemove --window "$window" 270 158 click 1
-xdotool key --delay 50 ctrl+a ctrl+c
-price=
-for _ in $(seq 50); do
-    price=$(timeout 2 xclip -o -selection clipboard 2>/dev/null || true)
-    [[ -n $price ]] && break
-    sleep 0.1
-done
+price=$(copied_text mousemove --window "$window" 270 158 click 1 key --delay 50 ctrl+a ctrl+c) || true
 [[ $price == 275 ]] || fail "price box reads '$price' for laminated film in A2, 275 expected"
 
 zombies=0
 for stat in /proc/[0-9]*/stat; do
-    line=$(cat "$stat" 2>/dev/null) || continue
+    read -r line 2>/dev/null <"$stat" || continue
     read -r state parent _ <<<"${line##*) }"
     [[ $parent == "$program_pid" && $state == Z ]] && zombies=$((zombies + 1))
 done

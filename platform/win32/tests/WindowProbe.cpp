@@ -1,14 +1,21 @@
 // Looks at a running program's window from outside, as assistive tools do:
 // finds the shown top-level window by its title and prints it and each control
-// inside it, one per line: class, text, screen rectangle, check state (buttons), and
-// whether it has the keyboard focus. Text is UTF-8, fields are tab-separated.
+// inside it, one per line: class, text, screen rectangle, check state (buttons),
+// whether it has the keyboard focus, and the role its accessible object gives
+// screen readers (a number, ROLE_SYSTEM_*). Text is UTF-8, fields are
+// tab-separated. With TEXT it then does the default action of the control of
+// that text, as a screen reader's user does.
 //
-//   window-probe.exe TITLE [SECONDS]     waits up to SECONDS (default 20)
+//   window-probe.exe TITLE [SECONDS [TEXT]]     waits up to SECONDS (default 20)
+//
+// Exits with 1 when no window appeared, 3 when the action could not be done.
 
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
 #include <windows.h>
+
+#include <oleacc.h>
 
 #include <cstdlib>
 #include <string>
@@ -32,19 +39,68 @@ void Write(const std::string& text) {
 
 std::wstring TextOf(HWND hwnd) {
     // WM_GETTEXT, not GetWindowText: that one does not ask another process's edit box.
+    // A program busy for a few seconds on a loaded machine is not hung, so no
+    // SMTO_ABORTIFHUNG (a program whose start took more than five seconds
+    // counts as hung until it runs its message loop); the limit only keeps a
+    // hung program from hanging the probe too.
     wchar_t buffer[512] = {};
     DWORD_PTR copied = 0;
-    SendMessageTimeoutW(hwnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG,
-                        2000, &copied);
+    SendMessageTimeoutW(hwnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer), SMTO_NORMAL, 30000,
+                        &copied);
     return std::wstring(buffer, copied);
 }
 
 struct Context {
     HWND focus;
+    const wchar_t* act; // the text of the control to act on, or none
+    bool acted;
 };
 
+// The client area's accessible object, from the program's own answer.
+IAccessible* AccessibleOf(HWND hwnd) {
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT),
+                                          __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&object)))) {
+        return nullptr;
+    }
+    return object;
+}
+
+VARIANT Self() {
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    return self;
+}
+
+std::string RoleOf(HWND hwnd) {
+    IAccessible* object = AccessibleOf(hwnd);
+    if (object == nullptr) {
+        return "-";
+    }
+    VARIANT role{};
+    std::string text = "-";
+    if (SUCCEEDED(object->get_accRole(Self(), &role)) && role.vt == VT_I4) {
+        text = std::to_string(role.lVal);
+    }
+    VariantClear(&role);
+    object->Release();
+    return text;
+}
+
+bool DoDefaultAction(HWND hwnd) {
+    IAccessible* object = AccessibleOf(hwnd);
+    if (object == nullptr) {
+        return false;
+    }
+    const bool done = SUCCEEDED(object->accDoDefaultAction(Self()));
+    object->Release();
+    return done;
+}
+
 BOOL CALLBACK PrintControl(HWND hwnd, LPARAM data) {
-    const auto* context = reinterpret_cast<const Context*>(data);
+    auto* context = reinterpret_cast<Context*>(data);
     wchar_t cls[64] = {};
     GetClassNameW(hwnd, cls, 64);
     RECT r{};
@@ -53,9 +109,14 @@ BOOL CALLBACK PrintControl(HWND hwnd, LPARAM data) {
     if (lstrcmpiW(cls, L"Button") == 0) {
         check = std::to_string(SendMessageW(hwnd, BM_GETCHECK, 0, 0));
     }
-    Write(Utf8(cls) + "\t" + Utf8(TextOf(hwnd)) + "\t" + std::to_string(r.left) + " " +
+    const std::wstring text = TextOf(hwnd);
+    Write(Utf8(cls) + "\t" + Utf8(text) + "\t" + std::to_string(r.left) + " " +
           std::to_string(r.top) + " " + std::to_string(r.right) + " " + std::to_string(r.bottom) +
-          "\t" + check + "\t" + (hwnd == context->focus ? "focus" : "-") + "\n");
+          "\t" + check + "\t" + (hwnd == context->focus ? "focus" : "-") + "\t" + RoleOf(hwnd) +
+          "\n");
+    if (context->act != nullptr && !context->acted && text == context->act) {
+        context->acted = DoDefaultAction(hwnd);
+    }
     return TRUE;
 }
 
@@ -63,7 +124,7 @@ BOOL CALLBACK PrintControl(HWND hwnd, LPARAM data) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) {
-        Write("usage: window-probe TITLE [SECONDS]\n");
+        Write("usage: window-probe TITLE [SECONDS [TEXT]]\n");
         return 2;
     }
     const int seconds = argc > 2 ? _wtoi(argv[2]) : 20;
@@ -81,10 +142,19 @@ int wmain(int argc, wchar_t** argv) {
         Write("no window\n");
         return 1;
     }
+    // A window may show while its program is still starting up: look only once
+    // the program waits for input, as a user's first click would.
+    DWORD processId = 0;
+    const DWORD thread = GetWindowThreadProcessId(window, &processId);
+    if (HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId)) {
+        WaitForInputIdle(process, static_cast<DWORD>(seconds) * 1000);
+        CloseHandle(process);
+    }
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
-    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
-    Context context{info.hwndFocus};
+    GetGUIThreadInfo(thread, &info);
+    Context context{info.hwndFocus, argc > 3 ? argv[3] : nullptr, false};
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     // First the window itself: its client area on the screen and, in place of
     // a check state, its window style.
     RECT client{};
@@ -93,7 +163,8 @@ int wmain(int argc, wchar_t** argv) {
     Write("Window\t" + Utf8(TextOf(window)) + "\t" + std::to_string(client.left) + " " +
           std::to_string(client.top) + " " + std::to_string(client.right) + " " +
           std::to_string(client.bottom) + "\t" +
-          std::to_string(static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE))) + "\t-\n");
+          std::to_string(static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE))) +
+          "\t-\t-\n");
     EnumChildWindows(window, PrintControl, reinterpret_cast<LPARAM>(&context));
-    return 0;
+    return context.act != nullptr && !context.acted ? 3 : 0;
 }

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The Windows program end to end under Wine on a virtual X display, as a user
-# meets it: the window and its first price, clicks on materials and formats,
-# the keyboard, a link turning blue under the mouse, a click on a link reaching
-# the browser, Alt+F4 ending the program, and the window at a higher density.
+# meets it: the window and its first price, the lists' rows, clicks on
+# materials and formats, the keyboard through the lists and the links, a link
+# turning blue under the mouse, a click on a link reaching the browser (once
+# for a double click), the links as screen readers meet them, Alt+F4 ending
+# the program, and the window at a higher density.
 #   wine-window-test.sh EXE PROBE SITE
-# SITE is the shop's base address the links start with. The X display is
-# TEST_DISPLAY when set, otherwise the first free one.
+# SITE is the shop's base address the links start with. With SCREENSHOTS=DIR
+# the window as it first appears is kept there, at 96 and at 144 dpi.
 set -euo pipefail
 exe=$(realpath "$1") probe=$(realpath "$2") site=$3
 title="Калькулятор плакатов на заказ"
@@ -15,15 +17,18 @@ wine=/usr/lib/wine/wine64
 wineserver=$(dirname "$(realpath "$wine")")/wineserver
 [[ -x $wineserver ]] || wineserver=$(command -v wineserver)
 
+# shellcheck source-path=SCRIPTDIR source=../../../scripts/lib/xserver.sh
+source "$(dirname "$0")/../../../scripts/lib/xserver.sh"
 work=$(mktemp -d)
-xvfb_pid="" app_pid=""
+app_pid=""
 cleanup() {
     [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
     [[ -d $work/prefix ]] && WINEPREFIX=$work/prefix "$wineserver" -k 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    stop_xserver
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT
 
 failures=0
 fail() {
@@ -31,17 +36,7 @@ fail() {
     failures=$((failures + 1))
 }
 
-if [[ -n ${TEST_DISPLAY:-} ]]; then
-    Xvfb "$TEST_DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=$TEST_DISPLAY
-else
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do [[ -s $work/display ]] && break; sleep 0.1; done
-    export DISPLAY=:$(head -1 "$work/display")
-fi
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_xserver
 
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Wine reads text from the command line in the locale's encoding.
@@ -60,40 +55,87 @@ chmod +x "$work/browser"
 "$wine" "$exe" >/dev/null 2>&1 &
 app_pid=$!
 
-# The controls of the window, one per line: class, text, rect, check, focus.
-snapshot() { timeout 60 "$wine" "$probe" "$title" 30 >"$work/controls" 2>/dev/null || true; }
+# The controls of the window, one per line: class, text, rect, check, focus, role.
+snapshot() { timeout 90 "$wine" "$probe" "$title" 60 >"$work/controls" 2>/dev/null || true; }
 column() { awk -F'\t' -v c="$1" -v t="$2" -v f="$3" '$1 == c && $2 == t {print $f; exit}' "$work/controls"; }
 price() { awk -F'\t' '$1 == "Edit" {print $2; exit}' "$work/controls"; }
 focused() { awk -F'\t' '$5 == "focus" {print $2; exit}' "$work/controls"; }
 checked() { awk -F'\t' -v t="$1" '$1 == "Button" && $2 == t {print $4; exit}' "$work/controls"; }
 centre() {
-    local rect
-    rect=$(column "$1" "$2" 3)
-    [[ -n $rect ]] || return 1
-    set -- $rect
-    echo $((($1 + $3) / 2)) $((($2 + $4) / 2))
+    local left top right bottom
+    read -r left top right bottom <<<"$(column "$1" "$2" 3)"
+    [[ -n $bottom ]] || return 1
+    echo $(((left + right) / 2)) $(((top + bottom) / 2))
 }
 # "WxH+X+Y" of a control, for a screenshot of just that control.
 area() {
-    set -- $(column "$1" "$2" 3)
-    echo "$(($3 - $1))x$(($4 - $2))+$1+$2"
+    local left top right bottom
+    read -r left top right bottom <<<"$(column "$1" "$2" 3)"
+    echo "$((right - left))x$((bottom - top))+$left+$top"
 }
 size_of() {
-    set -- $(column "$1" "$2" 3)
-    echo $(($3 - $1)) $(($4 - $2))
+    local left top right bottom
+    read -r left top right bottom <<<"$(column "$1" "$2" 3)"
+    echo $((right - left)) $((bottom - top))
 }
-click() {
-    local at
-    at=$(centre "$1" "$2") || { fail "no control $1 '$2'"; return; }
-    xdotool mousemove $at click 1
+click() { # class, text, [clicks]
+    local x y
+    read -r x y <<<"$(centre "$1" "$2")"
+    [[ -n $y ]] || { fail "no control $1 '$2'"; return; }
+    xdotool mousemove "$x" "$y" click --repeat "${3:-1}" --delay 80 1
 }
+# The addresses the browser was given, in order; each call expects one more.
+browser_opened() { [[ -f $work/opened ]] && (($(wc -l <"$work/opened") >= $1)); }
+opened=0
+expect_opened() { # address, what was done
+    local got
+    opened=$((opened + 1))
+    wait_until 60 browser_opened "$opened" || true
+    got=$(sed -n "${opened}p" "$work/opened" 2>/dev/null)
+    [[ $got == "$1" ]] || fail "$2 sent '$got' to the browser"
+}
+# A list's items stand in rows of one height, one right under the other,
+# inside the frame and below its caption, each row from the same left edge to
+# near the frame's right edge. At 96 dpi the first row's offset from the
+# frame's top and the rows' height are known exactly.
+check_rows() { # frame caption, when, [first row's top, row height]
+    local problem
+    problem=$(awk -F'\t' -v frame="$1" -v y="${3:-}" -v h="${4:-}" '
+        $1 == "Button" && $2 == frame { split($3, f, " "); found = 1; next }
+        found && $1 == "Button" {
+            split($3, r, " ")
+            if (r[1] < f[1] || r[3] > f[3] || r[2] < f[2] || r[4] > f[4]) next
+            n++; left[n] = r[1]; top[n] = r[2]; right[n] = r[3]; bottom[n] = r[4]
+        }
+        END {
+            if (!found || n < 2) { print "there are no rows"; exit }
+            for (i = 1; i <= n; i++) {
+                if (bottom[i] - top[i] != bottom[1] - top[1]) { print "row " i " is of another height"; exit }
+                if (i > 1 && top[i] != bottom[i - 1]) { print "row " i " does not follow row " i - 1; exit }
+                if (left[i] != left[1]) { print "row " i " starts elsewhere"; exit }
+                if (f[3] - right[i] < 1 || f[3] - right[i] > 4) { print "row " i " ends " f[3] - right[i] " px before the edge"; exit }
+            }
+            if (top[1] - f[2] < 10) { print "the first row covers the caption"; exit }
+            if (y != "" && (top[1] - f[2] != y || bottom[1] - top[1] != h)) {
+                print "the rows are " bottom[1] - top[1] " px high from " top[1] - f[2] ", not " h " from " y
+            }
+        }' "$work/controls")
+    [[ -z $problem ]] || fail "$2, in '$1' $problem"
+}
+# The waits below give up after a minute: that only ends a test that hangs.
 wait_for_price() { # expected, what was done
-    for _ in $(seq 40); do
-        snapshot
-        [[ $(price) == "$1" ]] && return 0
+    local end=$((SECONDS + 60))
+    until snapshot && [[ $(price) == "$1" ]]; do
+        ((SECONDS < end)) || { fail "after $2 the price box shows '$(price)', expected '$1'"; return; }
         sleep 0.1
     done
-    fail "after $2 the price box shows '$(price)', expected '$1'"
+}
+wait_for_focus() { # control text, what was done
+    local end=$((SECONDS + 60))
+    until snapshot && [[ $(focused) == "$1" ]]; do
+        ((SECONDS < end)) || { fail "$2 went to '$(focused)', not to '$1'"; return; }
+        sleep 0.1
+    done
 }
 # Pixels of a control on screen: pure-blue ones and dark (black-ish) ones.
 ink() {
@@ -103,8 +145,8 @@ ink() {
                         END { print blue + 0, dark + 0 }'
 }
 wait_for_ink() { # label, blue|black, what was done
-    local blue dark
-    for _ in $(seq 30); do
+    local blue=0 dark=0 end=$((SECONDS + 60))
+    while ((SECONDS < end)); do
         read -r blue dark < <(ink "$1")
         if [[ $2 == blue ]] && ((blue > 20 && dark == 0)); then return 0; fi
         if [[ $2 == black ]] && ((blue == 0 && dark > 20)); then return 0; fi
@@ -113,10 +155,10 @@ wait_for_ink() { # label, blue|black, what was done
     fail "after $3 '$1' is not $2 (blue pixels $blue, dark $dark)"
 }
 hover() { # a user's mouse arrives in small steps
-    local at
-    at=$(centre Static "$1") || { fail "no label '$1'"; return; }
-    set -- $at
-    xdotool mousemove $(($1 - 2)) $(($2 - 1)) sleep 0.1 mousemove "$1" "$2"
+    local x y
+    read -r x y <<<"$(centre Static "$1")"
+    [[ -n $y ]] || { fail "no label '$1'"; return; }
+    xdotool mousemove $((x - 2)) $((y - 1)) sleep 0.1 mousemove "$x" "$y"
 }
 
 # First appearance.
@@ -134,6 +176,11 @@ style=$(column Window "$title" 4)
     fail "the window style $(printf '%#x' "${style:-0}") is not a fixed, minimizable one"
 [[ $(checked "Бумага с ламинацией") == 1 ]] || fail "material 0 is not selected at start"
 [[ $(checked "А2") == 1 ]] || fail "format А2 is not selected at start"
+check_rows " МАТЕРИАЛ ИЗГОТОВЛЕНИЯ " "at start" 14 24
+check_rows " ФОРМАТ " "at start" 15 19
+if [[ -n ${SCREENSHOTS:-} ]]; then
+    import -window root -crop "$(area Window "$title")" "$SCREENSHOTS/window-96dpi.png"
+fi
 
 # Clicks on the lists, each followed by the price the table gives.
 while IFS='|' read -r item expected; do
@@ -148,17 +195,30 @@ done <<'CLICKS'
 А2|125
 CLICKS
 
-# Typing into the price box changes nothing; Tab then leads to the material
-# list, whose arrow keys pick the next material.
+# Typing into the price box changes nothing. Tab then leads through the
+# links, where Enter and Space open the one with the focus, and round the end
+# to the material list, whose arrow keys pick the next material. The keys are
+# handled in order: once the first Tab has moved the focus, the typing has
+# been handled too.
 click Edit 125
 xdotool type --delay 50 "77"
-sleep 0.3
-snapshot
-[[ $(price) == 125 ]] || fail "typing into the price box changed it to '$(price)'"
-xdotool key Tab
-sleep 0.3
-snapshot
-[[ $(focused) == "Бумага с ламинацией" ]] || fail "Tab from the price box went to '$(focused)'"
+while IFS='|' read -r stop key path; do
+    xdotool key Tab
+    wait_for_focus "$stop" "Tab"
+    [[ $(price) == 125 ]] || fail "typing into the price box changed it to '$(price)'"
+    if [[ -n $key ]]; then
+        xdotool key "$key"
+        expect_opened "$site$path" "$key on '$stop'"
+    fi
+done <<'TABS'
+Разработка плакатов|Return|/?ua=100530
+Изготовление плакатов|space|/?ua=100531
+Прайс-лист [бланк-заявка]||
+Каталог плакатов [pdf]||
+Рамки и перекидные для плакатов||
+Интернет-магазин||
+Бумага с ламинацией||
+TABS
 xdotool key Down
 wait_for_price 200 "the Down key in the material list"
 
@@ -170,35 +230,42 @@ hover "Изготовление плакатов"
 wait_for_ink "Разработка плакатов" black "moving the mouse to the next link"
 wait_for_ink "Изготовление плакатов" blue "moving the mouse onto it"
 
-# Clicks on links reach the browser, page and file addresses alike.
-opened=0
+# Clicks on links reach the browser, page and file addresses alike. The
+# second press of a double click is no second click: the link opens once,
+# and the next address the browser gets is the next link's.
 while IFS='|' read -r label path; do
     click Static "$label"
-    opened=$((opened + 1))
-    for _ in $(seq 100); do
-        [[ -f $work/opened ]] && (($(wc -l <"$work/opened") >= opened)) && break
-        sleep 0.1
-    done
-    got=$(sed -n "${opened}p" "$work/opened" 2>/dev/null)
-    [[ $got == "$site$path" ]] || fail "a click on '$label' sent '$got' to the browser"
+    expect_opened "$site$path" "a click on '$label'"
 done <<'LINKS'
 Разработка плакатов|/?ua=100530
 Прайс-лист [бланк-заявка]|/prices/kalvestro_poster_price.xls
 LINKS
+click Static "Каталог плакатов [pdf]" 2
+expect_opened "$site/prices/poster_catalog.pdf" "a double click on 'Каталог плакатов [pdf]'"
+click Static "Интернет-магазин"
+expect_opened "$site/?uid=00065958" "a click on 'Интернет-магазин' after a double click"
+
+# Screen readers meet the six links as links (ROLE_SYSTEM_LINK, 30) and the
+# price box's caption as none; a link's default action opens it.
+snapshot
+links=$(awk -F'\t' '$1 == "Static" && $6 == 30 {n++} END {print n + 0}' "$work/controls")
+[[ $links == 6 ]] || fail "$links labels are announced as links, expected 6"
+[[ $(column Static "Цена" 6) != 30 ]] || fail "the price box's caption is announced as a link"
+timeout 60 "$wine" "$probe" "$title" 30 "Рамки и перекидные для плакатов" >/dev/null 2>&1 ||
+    fail "a screen reader could not do the default action of a link"
+expect_opened "$site/?ua=39" "the default action of 'Рамки и перекидные для плакатов'"
 snapshot
 [[ $(price) == 200 ]] || fail "a click on a link changed the price to '$(price)'"
 
 # Alt+F4 closes the window and ends the program.
 # Without a window manager the keyboard goes where the pointer is.
-xdotool mousemove $(centre Edit 200) keydown Alt_L sleep 0.2 key F4 sleep 0.2 keyup Alt_L
-for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$app_pid" 2>/dev/null; then
-    fail "the program still runs after Alt+F4"
-else
+read -r x y <<<"$(centre Edit 200)"
+xdotool mousemove "$x" "$y" keydown Alt_L sleep 0.2 key F4 sleep 0.2 keyup Alt_L
+if wait_until 60 process_gone "$app_pid"; then
+    wait "$app_pid" 2>/dev/null || true
     app_pid=""
+else
+    fail "the program still runs after Alt+F4"
 fi
 
 # At 144 dpi the font grows by half and the window with the font's text
@@ -213,6 +280,11 @@ x=$((${width:-0} * 1000 / 317)) y=$((${height:-0} * 1000 / 310))
 ((x >= 1400 && x <= 1700 && y >= 1400 && y <= 1700 && x - y <= 10 && y - x <= 10)) ||
     fail "at 144 dpi the client area is ${width:-?} x ${height:-?}"
 [[ $(price) == 125 ]] || fail "at 144 dpi the first price is '$(price)'"
+check_rows " МАТЕРИАЛ ИЗГОТОВЛЕНИЯ " "at 144 dpi"
+check_rows " ФОРМАТ " "at 144 dpi"
+if [[ -n ${SCREENSHOTS:-} ]]; then
+    import -window root -crop "$(area Window "$title")" "$SCREENSHOTS/window-144dpi.png"
+fi
 
 ((failures == 0)) || exit 1
 echo "ok: the window works under Wine"

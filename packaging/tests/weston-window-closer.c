@@ -1,0 +1,156 @@
+/* A Weston module for the tests: it does for a program on a headless Weston
+ * what a user does with the title bar's close box. A headless compositor has
+ * no seat, so nobody can click; only the compositor can ask a window to close
+ * (xdg_toplevel.close), and this module lets a test ask it to.
+ *
+ *   weston --backend=headless-backend.so --modules=/path/to/weston-window-closer.so
+ *
+ * It writes one line to Weston's log for each top-level window a client shows,
+ * once the shell has mapped it:
+ *
+ *   window-closer: mapped pid=<pid> app_id=<app id> title=<title> size=<w>x<h>
+ *
+ * and on SIGUSR2 asks every mapped top-level window to close, logging
+ * "window-closer: closing pid=<pid>" for each. Whatever the program does then
+ * is its own answer to a user's close. */
+
+#include <libweston-desktop/libweston-desktop.h>
+#include <libweston/libweston.h>
+#include <weston.h>
+
+#include <signal.h>
+#include <stdbool.h>
+#include <stdlib.h>
+#include <wayland-server-core.h>
+
+struct closer {
+    struct weston_compositor* compositor;
+    struct wl_list windows; /* struct window::link */
+    struct wl_listener create_surface;
+    struct wl_listener compositor_destroy;
+    struct wl_event_source* close_signal;
+};
+
+/* Every surface is watched until it turns out to be a mapped top-level window. */
+struct window {
+    struct closer* closer;
+    struct weston_surface* surface;
+    struct wl_list link;
+    struct wl_listener commit;
+    struct wl_listener destroy;
+    struct wl_event_source* check; /* pending idle check after a commit */
+    bool mapped;
+};
+
+static void forget_window(struct window* window) {
+    if (window->check != NULL) {
+        wl_event_source_remove(window->check);
+    }
+    wl_list_remove(&window->commit.link);
+    wl_list_remove(&window->destroy.link);
+    wl_list_remove(&window->link);
+    free(window);
+}
+
+/* Runs once the commit that scheduled it has been handled in full, the
+ * shell's mapping included. */
+static void check_window(void* data) {
+    struct window* window = data;
+    window->check = NULL;
+    struct weston_desktop_surface* desktop = weston_surface_get_desktop_surface(window->surface);
+    if (window->mapped || desktop == NULL || !weston_surface_is_mapped(window->surface)) {
+        return;
+    }
+    window->mapped = true;
+    const char* app_id = weston_desktop_surface_get_app_id(desktop);
+    const char* title = weston_desktop_surface_get_title(desktop);
+    struct weston_geometry geometry = weston_desktop_surface_get_geometry(desktop);
+    weston_log("window-closer: mapped pid=%d app_id=%s title=%s size=%dx%d\n",
+               (int)weston_desktop_surface_get_pid(desktop), app_id ? app_id : "",
+               title ? title : "", geometry.width, geometry.height);
+}
+
+static void on_commit(struct wl_listener* listener, void* data) {
+    (void)data;
+    struct window* window = wl_container_of(listener, window, commit);
+    if (!window->mapped && window->check == NULL) {
+        struct wl_event_loop* loop =
+            wl_display_get_event_loop(window->closer->compositor->wl_display);
+        window->check = wl_event_loop_add_idle(loop, check_window, window);
+    }
+}
+
+static void on_surface_destroy(struct wl_listener* listener, void* data) {
+    (void)data;
+    struct window* window = wl_container_of(listener, window, destroy);
+    forget_window(window);
+}
+
+static void on_create_surface(struct wl_listener* listener, void* data) {
+    struct closer* closer = wl_container_of(listener, closer, create_surface);
+    struct weston_surface* surface = data;
+    struct window* window = calloc(1, sizeof *window);
+    if (window == NULL) {
+        return;
+    }
+    window->closer = closer;
+    window->surface = surface;
+    wl_list_insert(&closer->windows, &window->link);
+    window->commit.notify = on_commit;
+    wl_signal_add(&surface->commit_signal, &window->commit);
+    window->destroy.notify = on_surface_destroy;
+    wl_signal_add(&surface->destroy_signal, &window->destroy);
+}
+
+static int on_close_signal(int signal_number, void* data) {
+    (void)signal_number;
+    struct closer* closer = data;
+    struct window* window;
+    wl_list_for_each(window, &closer->windows, link) {
+        struct weston_desktop_surface* desktop =
+            weston_surface_get_desktop_surface(window->surface);
+        if (window->mapped && desktop != NULL) {
+            weston_log("window-closer: closing pid=%d\n",
+                       (int)weston_desktop_surface_get_pid(desktop));
+            weston_desktop_surface_close(desktop);
+        }
+    }
+    return 0;
+}
+
+static void on_compositor_destroy(struct wl_listener* listener, void* data) {
+    (void)data;
+    struct closer* closer = wl_container_of(listener, closer, compositor_destroy);
+    struct window* window;
+    struct window* next;
+    wl_list_for_each_safe(window, next, &closer->windows, link) {
+        forget_window(window);
+    }
+    wl_list_remove(&closer->create_surface.link);
+    wl_event_source_remove(closer->close_signal);
+    free(closer);
+}
+
+WL_EXPORT int wet_module_init(struct weston_compositor* compositor, int* argc, char* argv[]) {
+    (void)argc;
+    (void)argv;
+    struct closer* closer = calloc(1, sizeof *closer);
+    if (closer == NULL) {
+        return -1;
+    }
+    closer->compositor = compositor;
+    wl_list_init(&closer->windows);
+    closer->create_surface.notify = on_create_surface;
+    wl_signal_add(&compositor->create_surface_signal, &closer->create_surface);
+    struct wl_event_loop* loop = wl_display_get_event_loop(compositor->wl_display);
+    closer->close_signal = wl_event_loop_add_signal(loop, SIGUSR2, on_close_signal, closer);
+    if (closer->close_signal == NULL) {
+        wl_list_remove(&closer->create_surface.link);
+        free(closer);
+        return -1;
+    }
+    weston_compositor_add_destroy_listener_once(compositor, &closer->compositor_destroy,
+                                                on_compositor_destroy);
+    weston_log("window-closer: ready\n");
+    return 0;
+}

@@ -1,0 +1,85 @@
+// The application in a browser page, and opening an address from it.
+//
+// The page's loop is the browser's own: Run returns at once, and the window
+// stays for as long as the page does. Initialize adds the style sheet that
+// makes the controls' elements look and sit like the desktop's controls;
+// the page around the window (its centring, its frame's surroundings, the
+// font file) is the page's business.
+
+#include "Peer.h"
+#include "WebDom.h"
+
+#include <string_view>
+
+namespace platform::web {
+
+namespace {
+
+// Every element of a form is placed absolutely from the stored layout. The
+// frames are etched lines with their caption on the top line, the radio
+// items and the edit box have the classic sunken look, and the keyboard
+// focus is the dotted rectangle, shown only to keyboard users. Text is not
+// kerned, as the desktop draws it, and keeps its spaces.
+constexpr const char* kStyleSheet = R"css(
+.form{position:relative;box-sizing:content-box;overflow:hidden;background:var(--face);
+cursor:default;user-select:none;font-kerning:none;white-space:pre;line-height:normal}
+.form.framed{border:1px solid;border-color:#FFF #696969 #696969 #FFF;
+box-shadow:0 0 0 1px #F0F0F0,1px 1px 0 1px #000}
+.form *{position:absolute;box-sizing:border-box;margin:0;padding:0;min-inline-size:0}
+.form fieldset{border:0}
+.form fieldset::before{content:"";position:absolute;inset:var(--frame-top) 1px 1px 0;
+border:1px solid #A0A0A0;box-shadow:1px 1px #FFF,inset 1px 1px #FFF}
+.form legend{left:8px;top:0;height:var(--caption);background:var(--face)}
+.form .item{display:flex;align-items:center}
+.form .item *{position:static}
+.form .item input{appearance:none;flex:none;width:13px;height:13px;margin-right:4px;
+border:1px solid;border-color:#A0A0A0 #FFF #FFF #A0A0A0;border-radius:50%;
+--ring:linear-gradient(135deg,#696969 50%,#E3E3E3 50%);
+background:radial-gradient(circle,#FFF 4.5px,#0000 5px),var(--ring)}
+.form .item input:checked{background:radial-gradient(circle,#000 2px,#FFF 2.5px 4.5px,#0000 5px),
+var(--ring)}
+.form input:focus-visible{outline:none}
+.form .item input:focus-visible+span,.form [role=link]:focus-visible{outline:1px dotted #000}
+.form input[type=text]{border:1px solid;border-color:#A0A0A0 #FFF #FFF #A0A0A0;
+box-shadow:inset 1px 1px #696969,inset -1px -1px #E3E3E3;padding:0 3px;background:#FFF;
+color:#000;cursor:text;user-select:text}
+)css";
+
+class ApplicationPeer final : public backend::ApplicationPeer {
+public:
+    void Initialize() override {
+        val head = Document()["head"];
+        CreateElement("style", &head).set("textContent", kStyleSheet);
+    }
+    // The browser runs the page; the window is there until the page goes.
+    void Run(std::function<void()>) override { AllowFocus(); }
+    void ProcessMessages() override {}
+};
+
+} // namespace
+
+} // namespace platform::web
+
+namespace platform::backend {
+
+std::unique_ptr<ApplicationPeer> CreateApplicationPeer() {
+    return std::make_unique<web::ApplicationPeer>();
+}
+
+// A web address opens in a new tab of the browser, without giving the new
+// page a handle on this one. It happens inside the visitor's own click or
+// key press, which is what lets it past the pop-up blocker. Only web
+// addresses are opened, never script or data URLs.
+std::intptr_t DesktopOpen(const ShellRequest& request) {
+    constexpr std::intptr_t kOpened = 33;
+    constexpr std::intptr_t kNoAssociation = 31; // SE_ERR_NOASSOC
+    const std::string_view file = request.File;
+    if (!file.starts_with("http://") && !file.starts_with("https://")) {
+        return kNoAssociation;
+    }
+    web::val::global("window").call<void>("open", request.File, web::val("_blank"),
+                                          web::val("noopener"));
+    return kOpened;
+}
+
+} // namespace platform::backend

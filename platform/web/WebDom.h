@@ -1,0 +1,73 @@
+#pragma once
+
+// The few things the browser backend does with the page's document: making
+// elements, placing them, giving them a font, listening to their events and
+// measuring text. Everything goes through emscripten::val, except the one
+// bridge that lets a DOM event call back into C++ (WebDom.cpp).
+
+#include "Controls.h"
+#include "Graphics.h"
+
+#include <emscripten/val.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::web {
+
+using emscripten::val;
+
+val Document();
+
+// A new element of that tag, appended to `parent` when one is given.
+val CreateElement(const char* tag, const val* parent = nullptr);
+
+// A fresh id for an element that another one refers to (a label's `for`,
+// the `name` of a set of radio items).
+std::string NewId(const char* prefix);
+
+// Places an absolutely positioned element, in CSS pixels.
+void SetBox(const val& element, const TRect& bounds);
+
+// The CSS colour of a colour value; the system colours as the desktop's
+// classic scheme has them.
+std::string CssColor(TColor color);
+
+// Font, colour and text decoration of an element.
+void ApplyFont(const val& element, const TFontData& font);
+
+// The width of `text` and the height of a line in that font, in CSS pixels,
+// rounded up and to the nearest pixel as the desktop's text extents are.
+TSize MeasureText(const TFontData& font, const String& text);
+
+// The keys the controls act on; false for every other key, and for Tab,
+// which the browser's own focus navigation handles (see WebPeers.cpp).
+bool KeyOf(const val& keyboardEvent, TKey& key);
+
+// Listeners an element's peer holds for as long as the element lives. A
+// listener returns true when it acted on the event, which then does not
+// take its default action.
+class Listeners {
+public:
+    using Handler = std::function<bool(const val& event)>;
+
+    Listeners() = default;
+    Listeners(const Listeners&) = delete;
+    Listeners& operator=(const Listeners&) = delete;
+    ~Listeners();
+
+    void Listen(const val& element, const char* type, Handler handler);
+
+private:
+    std::vector<val> elements_;
+    std::vector<std::unique_ptr<Handler>> handlers_;
+};
+
+// While the program builds its window the page keeps the visitor's focus
+// where the browser put it; from then on focus requests move it.
+bool FocusAllowed();
+void AllowFocus();
+
+} // namespace platform::web

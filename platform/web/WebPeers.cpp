@@ -1,0 +1,387 @@
+// The browser's native widgets behind each kind of control: plain HTML
+// elements, absolutely placed in CSS pixels inside the form's element, so
+// that the page reads like any accessible form to a screen reader and keeps
+// the browser's own keyboard navigation.
+//
+// - a radio group is a fieldset named by its legend, its items radio inputs
+//   of one `name`, each inside a label that spans the item's whole row;
+// - a group box is a fieldset with its legend;
+// - a labelled edit is a text input named by a real `label for=`;
+// - a label that acts as a link is announced as one (role="link") and is a
+//   tab stop;
+// - the form is the page's main element.
+//
+// Tab and Shift+Tab are left to the browser: the elements are made in the
+// stored layout's order, which is the window's tab order (the portable
+// layer's TabStops), and each radio group has a single tab stop (roving
+// tabindex). Handing Tab to the controls would move the focus round the
+// window for ever and never let it leave the page for the browser's own
+// controls. The other keys the controls act on go to KeyDown.
+
+#include "Forms.h"
+#include "Peer.h"
+#include "WebDom.h"
+
+#include <optional>
+#include <utility>
+
+namespace platform::web {
+
+namespace {
+
+val& ElementOf(void* handle) {
+    return *static_cast<val*>(handle);
+}
+
+// The element a control's element goes into: its parent's, or the page's
+// body for a form.
+val ParentElement(const TControl& control) {
+    void* handle = backend::ParentHandle(control);
+    return handle != nullptr ? ElementOf(handle) : Document()["body"];
+}
+
+val CreateChild(const char* tag, const TControl& control) {
+    const val parent = ParentElement(control);
+    return CreateElement(tag, &parent);
+}
+
+bool HasFocus(const val& element) {
+    return Document()["activeElement"].strictlyEquals(element);
+}
+
+void Focus(const val& element) {
+    if (FocusAllowed()) {
+        element.call<void>("focus");
+    }
+}
+
+// Reports the keys the control acts on; the browser handles the others.
+void ReportKeys(Listeners& listeners, const val& element, TControl& control) {
+    listeners.Listen(element, "keydown", [&control](const val& event) {
+        TKey key;
+        return KeyOf(event, key) && control.KeyDown(key, event["shiftKey"].as<bool>());
+    });
+}
+
+// What every element peer does: owns its element, places it and gives it
+// its font. The element leaves the page with the peer.
+template <typename Base> class ElementPeer : public Base {
+public:
+    explicit ElementPeer(val element) : element_(std::move(element)) {}
+    ~ElementPeer() override { element_.call<void>("remove"); }
+
+    void* Handle() const override { return const_cast<val*>(&element_); }
+    // The controls hand their whole state over again on every change of
+    // scale or layout; only what really changed reaches the page.
+    void SetBounds(const TRect& bounds) override {
+        if (!bounds_ || *bounds_ != bounds) {
+            bounds_ = bounds;
+            SetBox(element_, bounds);
+        }
+    }
+    void SetFont(const TFontData& font) override {
+        if (!font_ || *font_ != font) {
+            font_ = font;
+            ApplyFont(element_, font);
+        }
+    }
+
+protected:
+    val& Element() { return element_; }
+    const val& Element() const { return element_; }
+    TFontData Font() const { return font_.value_or(TFontData{}); }
+    Listeners listeners_;
+
+private:
+    val element_;
+    std::optional<TRect> bounds_;
+    std::optional<TFontData> font_;
+};
+
+class LabelPeer final : public ElementPeer<backend::LabelPeer> {
+public:
+    LabelPeer(TLabel& label, const char* tag) : ElementPeer(CreateChild(tag, label)) {
+        // The second press of a double click is a double click, as on the
+        // desktop; the browser counts the presses in `detail`. A click made
+        // by a screen reader's default action counts none (0): a click.
+        listeners_.Listen(Element(), "click", [&label](const val& event) {
+            const int presses = event["detail"].as<int>();
+            if (presses > 0 && presses % 2 == 0) {
+                label.DblClick();
+            } else {
+                label.Click();
+            }
+            return false;
+        });
+        listeners_.Listen(Element(), "mouseenter", [&label](const val&) {
+            label.MouseEnter();
+            return false;
+        });
+        listeners_.Listen(Element(), "mouseleave", [&label](const val&) {
+            label.MouseLeave();
+            return false;
+        });
+        ReportKeys(listeners_, Element(), label);
+    }
+
+    void SetCaption(const String& caption) override {
+        if (!caption_ || *caption_ != caption) {
+            caption_ = caption;
+            Element().set("textContent", caption);
+        }
+    }
+    void SetCursor(TCursor cursor) override {
+        if (cursor != cursor_) {
+            cursor_ = cursor;
+            Element()["style"].set("cursor", cursor == crHandPoint ? "pointer" : "");
+        }
+    }
+    void SetLink(bool link) override {
+        if (link) {
+            Element().call<void>("setAttribute", val("role"), val("link"));
+            Element().set("tabIndex", 0);
+        } else {
+            Element().call<void>("removeAttribute", val("role"));
+            Element().call<void>("removeAttribute", val("tabindex"));
+        }
+    }
+    TSize TextExtent(const String& text) const override { return MeasureText(Font(), text); }
+    void SetFocus() override { Focus(Element()); }
+    bool Focused() const override { return HasFocus(Element()); }
+
+private:
+    std::optional<String> caption_;
+    TCursor cursor_ = crDefault;
+};
+
+// A frame's caption: drawn with its padding spaces on the frame line, and
+// without them the frame's accessible name (which the legend would give
+// with its spaces).
+class Frame {
+public:
+    explicit Frame(const val& fieldset)
+        : fieldset_(fieldset), legend_(CreateElement("legend", &fieldset)) {}
+
+    void SetCaption(const String& caption) {
+        if (caption == caption_) {
+            return;
+        }
+        caption_ = caption;
+        legend_.set("textContent", caption);
+        const auto first = caption.find_first_not_of(' ');
+        const String name = first == String::npos
+                                ? String()
+                                : caption.substr(first, caption.find_last_not_of(' ') - first + 1);
+        fieldset_.call<void>("setAttribute", val("aria-label"), name);
+    }
+    // The caption line is one text line high; the frame's top line runs
+    // through its middle, as the desktop draws a group box.
+    int ApplyFont(const TFontData& font) {
+        const int height = MeasureText(font, "").Height;
+        if (height == height_) {
+            return height;
+        }
+        height_ = height;
+        val style = fieldset_["style"];
+        style.call<void>("setProperty", val("--caption"), val(std::to_string(height) + "px"));
+        style.call<void>("setProperty", val("--frame-top"), val(std::to_string(height / 2) + "px"));
+        return height;
+    }
+
+private:
+    val fieldset_;
+    val legend_;
+    std::optional<String> caption_;
+    int height_ = -1;
+};
+
+class GroupBoxPeer final : public ElementPeer<backend::GroupBoxPeer> {
+public:
+    explicit GroupBoxPeer(TGroupBox& box)
+        : ElementPeer(CreateChild("fieldset", box)), frame_(Element()) {}
+
+    void SetCaption(const String& caption) override { frame_.SetCaption(caption); }
+    void SetFont(const TFontData& font) override {
+        ElementPeer::SetFont(font);
+        frame_.ApplyFont(font);
+    }
+
+private:
+    Frame frame_;
+};
+
+class RadioGroupPeer final : public ElementPeer<backend::RadioGroupPeer> {
+public:
+    explicit RadioGroupPeer(TRadioGroup& group)
+        : ElementPeer(CreateChild("fieldset", group)), group_(group), frame_(Element()),
+          name_(NewId("group")) {}
+
+    void SetCaption(const String& caption) override { frame_.SetCaption(caption); }
+    void SetFont(const TFontData& font) override {
+        ElementPeer::SetFont(font);
+        captionHeight_ = frame_.ApplyFont(font);
+    }
+
+    void SetItems(const std::vector<String>& items) override {
+        for (const Item& item : items_) {
+            item.Row.call<void>("remove");
+        }
+        items_.clear();
+        itemListeners_ = std::make_unique<Listeners>();
+        for (const String& caption : items) {
+            Item item;
+            item.Row = CreateElement("label", &Element());
+            item.Row.set("className", "item");
+            item.Button = CreateElement("input", &item.Row);
+            item.Button.set("type", "radio");
+            item.Button.set("name", name_);
+            item.Button.set("tabIndex", -1);
+            CreateElement("span", &item.Row).set("textContent", caption);
+            const int index = static_cast<int>(items_.size());
+            itemListeners_->Listen(item.Button, "change", [this, index](const val&) {
+                if (items_[static_cast<std::size_t>(index)].Button["checked"].as<bool>()) {
+                    group_.ItemPicked(index);
+                }
+                return false;
+            });
+            ReportKeys(*itemListeners_, item.Button, group_);
+            items_.push_back(std::move(item));
+        }
+    }
+
+    void SetItemBounds(int index, const TRect& bounds) override {
+        if (const Item* item = At(index)) {
+            SetBox(item->Row, bounds);
+        }
+    }
+    void SetChecked(int index) override {
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            items_[i].Button.set("checked", static_cast<int>(i) == index);
+        }
+    }
+    void SetTabStop(int index) override {
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            items_[i].Button.set("tabIndex", static_cast<int>(i) == index ? 0 : -1);
+        }
+    }
+    void FocusItem(int index) override {
+        if (const Item* item = At(index)) {
+            Focus(item->Button);
+        }
+    }
+    int FocusedItem() const override {
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            if (HasFocus(items_[i].Button)) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+    int CaptionHeight() const override { return captionHeight_; }
+
+private:
+    struct Item {
+        val Row = val::null();
+        val Button = val::null();
+    };
+    const Item* At(int index) const {
+        return index >= 0 && static_cast<std::size_t>(index) < items_.size()
+                   ? &items_[static_cast<std::size_t>(index)]
+                   : nullptr;
+    }
+
+    TRadioGroup& group_;
+    Frame frame_;
+    std::string name_;
+    std::vector<Item> items_;
+    std::unique_ptr<Listeners> itemListeners_;
+    int captionHeight_ = 0;
+};
+
+class EditPeer final : public ElementPeer<backend::EditPeer> {
+public:
+    explicit EditPeer(TLabeledEdit& edit) : ElementPeer(CreateChild("input", edit)) {
+        const std::string id = NewId("edit");
+        Element().set("id", id);
+        Element().set("type", "text");
+        Element().set("autocomplete", "off");
+        Element().set("spellcheck", false);
+        // The caption label names the box for screen readers and focuses it
+        // when clicked.
+        ElementOf(edit.EditLabel().Peer().Handle()).set("htmlFor", id);
+        ReportKeys(listeners_, Element(), edit);
+    }
+
+    void SetText(const String& text) override { Element().set("value", text); }
+    void SetReadOnly(bool readOnly) override { Element().set("readOnly", readOnly); }
+    void SetFocus() override { Focus(Element()); }
+    bool Focused() const override { return HasFocus(Element()); }
+};
+
+class FormPeer final : public ElementPeer<backend::FormPeer> {
+public:
+    explicit FormPeer(TForm& form) : ElementPeer(CreateChild("main", form)) {
+        Element().set("className", "form");
+        Element().set("hidden", true);
+        Element().set("tabIndex", -1);
+    }
+
+    // The page centres the window; only its size is the form's.
+    void SetBounds(const TRect& bounds) override {
+        val style = Element()["style"];
+        style.set("width", std::to_string(bounds.Width) + "px");
+        style.set("height", std::to_string(bounds.Height) + "px");
+    }
+    void SetCaption(const String& caption) override {
+        Document().set("title", caption);
+        Element().call<void>("setAttribute", val("aria-label"), caption);
+    }
+    void SetStyle(TBorderStyle style, TBorderIcons, TColor color) override {
+        Element()["classList"].call<void>("toggle", val("framed"), style != bsNone);
+        Element()["style"].call<void>("setProperty", val("--face"), CssColor(color));
+    }
+    void SetTabOrder(const std::vector<backend::ControlPeer*>&) override {}
+    void Show(TPosition) override { Element().set("hidden", false); }
+    void Close() override { Element().set("hidden", true); }
+    // A page can be neither minimised nor maximised.
+    TWindowState WindowState() const override { return wsNormal; }
+    void SetWindowState(TWindowState) override {}
+    // CSS pixels are the design's pixels; the browser scales them itself.
+    int Dpi() const override { return Scaling::kDesignDpi; }
+    int TextHeight(const TFontData& font) const override {
+        const int height = MeasureText(font, "").Height;
+        return height > 0 ? height : Scaling::kDesignTextHeight;
+    }
+    void SetFocus() override { Focus(Element()); }
+    bool Focused() const override { return HasFocus(Element()); }
+};
+
+} // namespace
+
+} // namespace platform::web
+
+namespace platform::backend {
+
+std::unique_ptr<FormPeer> CreatePeer(TForm& form) {
+    return std::make_unique<web::FormPeer>(form);
+}
+
+// The caption of a labelled edit is a real label element, tied to the box.
+std::unique_ptr<LabelPeer> CreatePeer(TLabel& label) {
+    const bool editCaption = dynamic_cast<TLabeledEdit*>(label.Owner()) != nullptr;
+    return std::make_unique<web::LabelPeer>(label, editCaption ? "label" : "span");
+}
+
+std::unique_ptr<GroupBoxPeer> CreatePeer(TGroupBox& box) {
+    return std::make_unique<web::GroupBoxPeer>(box);
+}
+
+std::unique_ptr<RadioGroupPeer> CreatePeer(TRadioGroup& group) {
+    return std::make_unique<web::RadioGroupPeer>(group);
+}
+
+std::unique_ptr<EditPeer> CreatePeer(TLabeledEdit& edit) {
+    return std::make_unique<web::EditPeer>(edit);
+}
+
+} // namespace platform::backend

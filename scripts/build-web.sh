@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the calculator's web page with Debian's emscripten into
+# build-web/site/: index.html and the files it loads. Installs what is
+# missing first. Serve it with: python3 -m http.server -d build-web/site
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh web
+
+# Debian's emscripten runs its JavaScript tools with whatever `node` comes
+# first on PATH; one from outside Debian does not look in Debian's module
+# folder, where acorn (the JS optimiser's parser) lives. (The links in
+# web/CMakeLists.txt say so too, for builds started without this script.)
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+# Its Python scripts need only the standard library, but a python3 from
+# outside Debian must not shadow the one fontTools is installed for.
+export PATH=/usr/bin:$PATH
+
+# A site holds exactly what this build makes.
+rm -rf build-web/site
+emcmake cmake -S . -B build-web -DPLATFORM_BACKEND=web -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DCMAKE_CXX_FLAGS_MINSIZEREL="-Oz -DNDEBUG" -DWARNINGS_AS_ERRORS=ON
+cmake --build build-web -j2
+echo "Site: build-web/site ($(du -cb build-web/site/* | tail -n1 | cut -f1) bytes)"
