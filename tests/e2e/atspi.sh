@@ -33,7 +33,7 @@ chmod +x "$work/bin/xdg-open"
 export OPENED_LOG="$work/opened.log"
 : >"$OPENED_LOG"
 
-start_xvfb
+start_xserver
 # What a screen reader does when it starts: the accessibility bus is
 # started on demand, and told that assistive technology is listening.
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \

@@ -14,26 +14,22 @@ ulimit -c unlimited 2>/dev/null || true
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 
-gone() { ! kill -0 "$app_pid" 2>/dev/null; }
-
 for way in "the X server ends" "xkill"; do
     rm -rf "$work/run"
     mkdir "$work/run"
-    start_xvfb
+    start_xserver
     # shellcheck disable=SC2016 # the inner shell expands them
     start_app sh -c 'cd "$1" && exec "$0" >stdout' "$program" "$work/run"
     if [[ $way == xkill ]]; then
         xkill -id "$window" >/dev/null
     else
-        kill "$xvfb_pid"
+        stop_xserver
     fi
-    wait_for gone || fail "$way: the program is still running"
+    wait_until 30 process_gone "$app_pid" || fail "$way: the program is still running"
     status=0
     wait "$app_pid" || status=$?
     app_pid=
-    [[ $way == xkill ]] && kill "$xvfb_pid"
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=
+    stop_xserver
 
     lines=$(wc -l <"$work/app.err")
     [[ $status -eq 1 && $lines -eq 1 && ! -s $work/run/stdout ]] ||

@@ -30,7 +30,7 @@ chmod +x "$work/bin/xdg-open" "$work/bin/dbus-launch"
 : >"$work/opened.log"
 : >"$work/launch.log"
 
-start_xvfb
+start_xserver
 # Every process the program starts inherits this mark.
 mark="QUIET_RUN_MARK=$work"
 # shellcheck disable=SC2016 # the inner shell expands them
@@ -40,7 +40,7 @@ start_app env -u XDG_RUNTIME_DIR -u DBUS_SESSION_BUS_ADDRESS \
     sh -c 'exec "$0" >"$1"' "$program" "$work/app.out"
 
 click_link 0
-wait_for test -s "$work/opened.log" || fail "the link opened nothing"
+wait_until 30 test -s "$work/opened.log" || fail "the link opened nothing"
 expect_price 125
 close_and_expect_clean_exit "$close_window"
 
@@ -55,7 +55,7 @@ done
 marked() { grep -lszxF "$mark" /proc/[0-9]*/environ || true; }
 none_marked() { [[ -z "$(marked)" ]]; }
 # The opener may still be on its way out.
-wait_for none_marked || fail "processes left behind: $(marked | tr '\n' ' ')"
+wait_until 30 none_marked || fail "processes left behind: $(marked | tr '\n' ' ')"
 for variable in XDG_RUNTIME_DIR DBUS_SESSION_BUS_ADDRESS; do
     ! grep -q "^$variable=" "$work/opener.env" || fail "the opener got $(grep "^$variable=" "$work/opener.env")"
 done

@@ -9,7 +9,7 @@ program=$1 close_window=$2
 source "$(dirname "$0")/common.sh"
 
 title='Калькулятор плакатов на заказ'
-start_xvfb
+start_xserver
 for locale in LANG=C LC_ALL=C LC_ALL=ru_RU.UTF-8 LC_ALL=ru_RU.KOI8-R; do
     start_app env -u LANGUAGE -u LC_ALL -u LC_CTYPE -u LANG "$locale" "$program"
     # Read back in UTF-8, whatever the program's own locale.

@@ -13,16 +13,16 @@ wm_pid=
 stop_wm() { if [[ -n "$wm_pid" ]]; then kill "$wm_pid" 2>/dev/null || true; fi; }
 trap 'stop_wm; cleanup' EXIT
 
-start_xvfb
+start_xserver
 # No user configuration or session: the manager's own defaults.
 HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 managing() { xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-wait_for managing || fail "openbox did not start: $(cat "$work/openbox.log")"
+wait_until 30 managing || fail "openbox did not start: $(cat "$work/openbox.log")"
 
 start_app "$program"
 framed() { xprop -id "$window" -notype _NET_FRAME_EXTENTS | grep -q ' = '; }
-wait_for framed || fail "openbox did not frame the window"
+wait_until 30 framed || fail "openbox did not frame the window"
 
 # The frame's place and size, from the client area's and the frame's extents.
 frame() {
@@ -43,7 +43,7 @@ centred() {
     local dx=$((2 * x + w - screen_w)) dy=$((2 * y + h - screen_h))
     ((dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1))
 }
-wait_for centred || fail "frame at $(frame) is not centred on ${screen_w}x$screen_h"
+wait_until 30 centred || fail "frame at $(frame) is not centred on ${screen_w}x$screen_h"
 
 read -r _ functions decorations _ < <(xprop -id "$window" -notype _MOTIF_WM_HINTS |
     sed 's/^[^=]*= //; s/,//g')
@@ -62,7 +62,7 @@ follow() {
 centre=$(frame)
 xdotool windowmove "$window" 40 50
 moved() { [[ "$(frame)" != "$centre" ]]; }
-wait_for moved || fail "the window did not move"
+wait_until 30 moved || fail "the window did not move"
 follow
 expect_price 125 # the program has handled the move by now
 where=$(frame)
