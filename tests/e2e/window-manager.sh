@@ -69,9 +69,11 @@ where=$(frame)
 ! centred || fail "the window went back to the centre"
 xdotool windowminimize --sync "$window"
 xdotool windowactivate --sync "$window"
+# Openbox animates the restore: the window is back once it is where it was.
+back() { [[ "$(frame)" == "$where" ]]; }
+wait_until 30 back || fail "restored at $(frame), moved to $where"
 follow
 expect_price 125
-[[ "$(frame)" == "$where" ]] || fail "restored at $(frame), moved to $where"
 
 close_and_expect_clean_exit "$close_window"
 echo "PASS"
