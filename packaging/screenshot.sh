@@ -25,20 +25,31 @@ fi
 source "$root/tests/e2e/common.sh"
 wm_pid=
 
-start_xvfb
+start_xserver
 # The manager reads its settings from the stock ones only, not the user's.
 XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache openbox --sm-disable \
     >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 trap '[[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null; cleanup' EXIT
-wait_for xprop -root -notype _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
+wm_ready() { xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q window; }
+wait_until 30 wm_ready || fail "openbox did not start"
 
 start_app "$program"
 # Framed once the manager says how thick the frame is; the client area may
 # have moved with it.
 frame() { xprop -id "$window" -notype _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ,; }
 framed() { [[ -n $(frame) ]]; }
-wait_for framed || fail "the window got no frame"
+wait_until 30 framed || fail "the window got no frame"
+# The window is centred again with its frame once the frame is known: wait
+# until it stands still.
+place() { xwininfo -id "$window" | awk '/Absolute upper-left/ {printf "%s ", $NF}'; }
+settled() {
+    local before
+    before=$(place)
+    sleep 0.3
+    [[ $(place) == "$before" ]]
+}
+wait_until 30 settled || fail "the window does not come to rest"
 read -r left right top bottom < <(frame)
 info=$(xwininfo -id "$window")
 origin_x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
