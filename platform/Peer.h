@@ -56,29 +56,27 @@ public:
 };
 
 // A captioned frame that holds other controls. Its font is its caption's.
-// A backend that measures where the caption ends (from the frame's left
-// edge, in the frame's current font) lets a caption too wide for its frame
-// be narrowed to fit; one that answers 0 leaves every caption as it is.
+// Where the caption ends (from the frame's left edge, in the frame's
+// current font) lets the control narrow a caption too wide for its frame.
 class GroupBoxPeer : public ControlPeer {
 public:
     virtual void SetCaption(const String& caption) = 0;
-    virtual int CaptionExtent() const { return 0; }
+    virtual int CaptionExtent() const = 0;
 };
 
 // A captioned frame of radio items. The control says where each item stands,
 // which one is checked and which one holds the group's tab stop, and in
 // which font each item is drawn; the frame's own font is its caption's.
 // What an item needs across (its mark, the gap and its text, in its current
-// font) lets the control narrow an item too wide for its row; a backend that
-// answers 0 leaves every item as it is.
+// font) lets the control narrow an item too wide for its row.
 class RadioGroupPeer : public ControlPeer {
 public:
     virtual void SetCaption(const String& caption) = 0;
-    virtual int CaptionExtent() const { return 0; }
+    virtual int CaptionExtent() const = 0;
     virtual void SetItems(const std::vector<String>& items) = 0;
     virtual void SetItemBounds(int index, const TRect& bounds) = 0;
-    virtual void SetItemFont(int /*index*/, const TFontData& /*font*/) {}
-    virtual int ItemExtent(int /*index*/) const { return 0; }
+    virtual void SetItemFont(int index, const TFontData& font) = 0;
+    virtual int ItemExtent(int index) const = 0;
     // Checks that item (-1: none) without reporting it back.
     virtual void SetChecked(int index) = 0;
     virtual void SetTabStop(int index) = 0;
@@ -131,7 +129,7 @@ public:
     // The toolkit is ending the process from inside its loop (its display
     // connection lost). The backend says why, in the program's words, if the
     // toolkit has not; the process then ends at once with status 1.
-    virtual void LoopAbandoned() {}
+    virtual void LoopAbandoned() = 0;
 };
 
 // Each backend provides these.

@@ -158,6 +158,8 @@ public:
     // Nothing comes from outside, so there is nothing to wait for.
     void Run(std::function<void()> ended) override { ended(); }
     void ProcessMessages() override {}
+    // Nothing outside can end the process from inside its loop.
+    void LoopAbandoned() override {}
 };
 
 } // namespace

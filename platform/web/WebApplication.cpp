@@ -9,6 +9,7 @@
 #include "Peer.h"
 #include "WebDom.h"
 
+#include <string>
 #include <string_view>
 
 namespace platform::web {
@@ -20,7 +21,8 @@ namespace {
 // items and the edit box have the classic sunken look, and the keyboard
 // focus is the dotted rectangle, shown only to keyboard users. Text is not
 // kerned, as the desktop draws it, and keeps its spaces.
-constexpr const char* kStyleSheet = R"css(
+std::string StyleSheet() {
+    return R"css(
 .form{position:relative;box-sizing:content-box;overflow:hidden;background:var(--face);
 cursor:default;user-select:none;font-kerning:none;white-space:pre;line-height:normal}
 .form.framed{border:1px solid;border-color:#FFF #696969 #696969 #FFF;
@@ -29,10 +31,14 @@ box-shadow:0 0 0 1px #F0F0F0,1px 1px 0 1px #000}
 .form fieldset{border:0}
 .form fieldset::before{content:"";position:absolute;inset:var(--frame-top) 1px 1px 0;
 border:1px solid #A0A0A0;box-shadow:1px 1px #FFF,inset 1px 1px #FFF}
-.form legend{left:8px;top:0;height:var(--caption);background:var(--face)}
+.form legend{left:)css" +
+           std::to_string(kCaptionIndent) +
+           R"css(px;top:0;height:var(--caption);background:var(--face)}
 .form .item{display:flex;align-items:center}
 .form .item *{position:static}
-.form .item input{appearance:none;flex:none;width:13px;height:13px;margin-right:4px;
+.form .item input{appearance:none;flex:none;width:)css" +
+           std::to_string(kMarkSize) + "px;height:" + std::to_string(kMarkSize) +
+           "px;margin-right:" + std::to_string(kMarkGap) + R"css(px;
 border:1px solid;border-color:#A0A0A0 #FFF #FFF #A0A0A0;border-radius:50%;
 --ring:linear-gradient(135deg,#696969 50%,#E3E3E3 50%);
 background:radial-gradient(circle,#FFF 4.5px,#0000 5px),var(--ring)}
@@ -44,16 +50,20 @@ var(--ring)}
 box-shadow:inset 1px 1px #696969,inset -1px -1px #E3E3E3;padding:0 3px;background:#FFF;
 color:#000;cursor:text;user-select:text}
 )css";
+}
 
 class ApplicationPeer final : public backend::ApplicationPeer {
 public:
     void Initialize() override {
         val head = Document()["head"];
-        CreateElement("style", &head).set("textContent", kStyleSheet);
+        CreateElement("style", &head).set("textContent", StyleSheet());
     }
     // The browser runs the page; the window is there until the page goes.
     void Run(std::function<void()>) override { AllowFocus(); }
     void ProcessMessages() override {}
+    // The page's loop is the browser's, which never ends the program from
+    // inside it.
+    void LoopAbandoned() override {}
 };
 
 } // namespace

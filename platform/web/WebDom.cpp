@@ -144,6 +144,19 @@ void ApplyFont(const val& element, const TFontData& font) {
     style.set("textDecorationLine", decoration.empty() ? std::string("none") : decoration);
 }
 
+void ApplyStretch(const val& element, int stretch) {
+    val style = element["style"];
+    if (stretch == 100) {
+        style.set("transform", "");
+        return;
+    }
+    style.set("transformOrigin", "0 0");
+    // In whole hundredths, without the formatting of floating-point numbers
+    // (which would add ten kilobytes to the program).
+    const std::string hundredths = std::to_string(100 + stretch % 100).substr(1);
+    style.set("transform", "scaleX(" + std::to_string(stretch / 100) + "." + hundredths + ")");
+}
+
 // Measured on a canvas in the same font and without kerning, as the
 // controls draw their text (the page's style sheet turns kerning off). The
 // window asks for the same few texts many times while it is built, and a
@@ -157,27 +170,29 @@ TSize MeasureText(const TFontData& font, const String& text) {
         return context2d;
     }();
     static std::string contextFont;
-    static std::map<std::pair<std::string, String>, TSize> measured;
+    // The width as measured and the line's height in pixels.
+    static std::map<std::pair<std::string, String>, std::pair<double, int>> measured;
 
     std::string css = std::string(FontStyle(font)) + " " + FontWeight(font) + " " + FontSize(font) +
                       " " + FontFamily(font);
     auto key = std::make_pair(std::move(css), text);
-    if (const auto known = measured.find(key); known != measured.end()) {
-        return known->second;
+    auto known = measured.find(key);
+    if (known == measured.end()) {
+        if (key.first != contextFont) {
+            context.set("font", key.first);
+            contextFont = key.first;
+        }
+        const val metrics = context.call<val>("measureText", text);
+        const double height = metrics["fontBoundingBoxAscent"].as<double>() +
+                              metrics["fontBoundingBoxDescent"].as<double>();
+        known = measured
+                    .emplace(std::move(key), std::make_pair(metrics["width"].as<double>(),
+                                                            static_cast<int>(std::lround(height))))
+                    .first;
     }
-    if (key.first != contextFont) {
-        context.set("font", key.first);
-        contextFont = key.first;
-    }
-    const val metrics = context.call<val>("measureText", text);
-    const double width = metrics["width"].as<double>();
-    const double height = metrics["fontBoundingBoxAscent"].as<double>() +
-                          metrics["fontBoundingBoxDescent"].as<double>();
+    const double width = known->second.first * font.Stretch / 100;
     // A hair's tolerance, so that 110.0000001 stays 110.
-    const TSize size{static_cast<int>(std::ceil(width - 1e-3)),
-                     static_cast<int>(std::lround(height))};
-    measured.emplace(std::move(key), size);
-    return size;
+    return {static_cast<int>(std::ceil(width - 1e-3)), known->second.second};
 }
 
 bool KeyOf(const val& event, TKey& key) {

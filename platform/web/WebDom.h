@@ -35,11 +35,24 @@ void SetBox(const val& element, const TRect& bounds);
 // classic scheme has them.
 std::string CssColor(TColor color);
 
-// Font, colour and text decoration of an element.
+// Font, colour and text decoration of an element. A font's stretch is
+// left to ApplyStretch, on the element that holds the text alone.
 void ApplyFont(const val& element, const TFontData& font);
+// Narrows (or widens) what the element draws to that share of its width,
+// from its left edge. The page's font has no narrower faces for
+// `font-stretch` to choose, and browsers make none up.
+void ApplyStretch(const val& element, int stretch);
+
+// Where the style sheet puts a frame's caption and a radio item's text:
+// the caption this far in from the frame's left edge, the text after the
+// item's mark and a gap.
+constexpr int kCaptionIndent = 8;
+constexpr int kMarkSize = 13;
+constexpr int kMarkGap = 4;
 
 // The width of `text` and the height of a line in that font, in CSS pixels,
 // rounded up and to the nearest pixel as the desktop's text extents are.
+// The width is the stretched one.
 TSize MeasureText(const TFontData& font, const String& text);
 
 // The keys the controls act on; false for every other key, and for Tab,

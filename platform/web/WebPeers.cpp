@@ -64,10 +64,11 @@ void ReportKeys(Listeners& listeners, const val& element, TControl& control) {
 }
 
 // What every element peer does: owns its element, places it and gives it
-// its font. The element leaves the page with the peer.
+// its font, narrowed or not on the element that holds its text. The element
+// leaves the page with the peer.
 template <typename Base> class ElementPeer : public Base {
 public:
-    explicit ElementPeer(val element) : element_(std::move(element)) {}
+    explicit ElementPeer(val element) : element_(std::move(element)), text_(element_) {}
     ~ElementPeer() override { element_.call<void>("remove"); }
 
     void* Handle() const override { return const_cast<val*>(&element_); }
@@ -81,12 +82,17 @@ public:
     }
     void SetFont(const TFontData& font) override {
         if (!font_ || *font_ != font) {
+            if (!font_ || font_->Stretch != font.Stretch) {
+                ApplyStretch(text_, font.Stretch);
+            }
             font_ = font;
             ApplyFont(element_, font);
         }
     }
 
 protected:
+    // The text is in a child of the element (a frame's caption).
+    void TextIn(const val& child) { text_ = child; }
     val& Element() { return element_; }
     const val& Element() const { return element_; }
     TFontData Font() const { return font_.value_or(TFontData{}); }
@@ -94,6 +100,7 @@ protected:
 
 private:
     val element_;
+    val text_;
     std::optional<TRect> bounds_;
     std::optional<TFontData> font_;
 };
@@ -162,6 +169,12 @@ public:
     explicit Frame(const val& fieldset)
         : fieldset_(fieldset), legend_(CreateElement("legend", &fieldset)) {}
 
+    const val& Legend() const { return legend_; }
+    // Where the caption ends, from the frame's left edge.
+    int CaptionExtent(const TFontData& font) const {
+        return kCaptionIndent + MeasureText(font, caption_.value_or(String())).Width;
+    }
+
     void SetCaption(const String& caption) {
         if (caption == caption_) {
             return;
@@ -198,9 +211,12 @@ private:
 class GroupBoxPeer final : public ElementPeer<backend::GroupBoxPeer> {
 public:
     explicit GroupBoxPeer(TGroupBox& box)
-        : ElementPeer(CreateChild("fieldset", box)), frame_(Element()) {}
+        : ElementPeer(CreateChild("fieldset", box)), frame_(Element()) {
+        TextIn(frame_.Legend());
+    }
 
     void SetCaption(const String& caption) override { frame_.SetCaption(caption); }
+    int CaptionExtent() const override { return frame_.CaptionExtent(Font()); }
     void SetFont(const TFontData& font) override {
         ElementPeer::SetFont(font);
         frame_.ApplyFont(font);
@@ -214,9 +230,12 @@ class RadioGroupPeer final : public ElementPeer<backend::RadioGroupPeer> {
 public:
     explicit RadioGroupPeer(TRadioGroup& group)
         : ElementPeer(CreateChild("fieldset", group)), group_(group), frame_(Element()),
-          name_(NewId("group")) {}
+          name_(NewId("group")) {
+        TextIn(frame_.Legend());
+    }
 
     void SetCaption(const String& caption) override { frame_.SetCaption(caption); }
+    int CaptionExtent() const override { return frame_.CaptionExtent(Font()); }
     void SetFont(const TFontData& font) override {
         ElementPeer::SetFont(font);
         captionHeight_ = frame_.ApplyFont(font);
@@ -236,7 +255,9 @@ public:
             item.Button.set("type", "radio");
             item.Button.set("name", name_);
             item.Button.set("tabIndex", -1);
-            CreateElement("span", &item.Row).set("textContent", caption);
+            item.Text = CreateElement("span", &item.Row);
+            item.Text.set("textContent", caption);
+            item.Caption = caption;
             const int index = static_cast<int>(items_.size());
             itemListeners_->Listen(item.Button, "change", [this, index](const val&) {
                 if (items_[static_cast<std::size_t>(index)].Button["checked"].as<bool>()) {
@@ -253,6 +274,22 @@ public:
         if (const Item* item = At(index)) {
             SetBox(item->Row, bounds);
         }
+    }
+    // An item's text has its own font, narrowed or not.
+    void SetItemFont(int index, const TFontData& font) override {
+        if (Item* item = At(index); item != nullptr && item->Font != font) {
+            if (item->Font.value_or(TFontData{}).Stretch != font.Stretch) {
+                ApplyStretch(item->Text, font.Stretch);
+            }
+            item->Font = font;
+            ApplyFont(item->Text, font);
+        }
+    }
+    int ItemExtent(int index) const override {
+        const Item* item = At(index);
+        return item != nullptr ? kMarkSize + kMarkGap +
+                                     MeasureText(item->Font.value_or(Font()), item->Caption).Width
+                               : 0;
     }
     void SetChecked(int index) override {
         for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -283,12 +320,16 @@ private:
     struct Item {
         val Row = val::null();
         val Button = val::null();
+        val Text = val::null();
+        String Caption;
+        std::optional<TFontData> Font;
     };
-    const Item* At(int index) const {
+    Item* At(int index) {
         return index >= 0 && static_cast<std::size_t>(index) < items_.size()
                    ? &items_[static_cast<std::size_t>(index)]
                    : nullptr;
     }
+    const Item* At(int index) const { return const_cast<RadioGroupPeer*>(this)->At(index); }
 
     TRadioGroup& group_;
     Frame frame_;

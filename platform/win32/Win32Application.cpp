@@ -50,6 +50,10 @@ public:
         ended();
     }
 
+    // Windows does not end the process from inside GetMessage: a lost
+    // session ends the loop with WM_QUIT or WM_ENDSESSION like any other end.
+    void LoopAbandoned() override {}
+
     void ProcessMessages() override {
         MSG msg{};
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

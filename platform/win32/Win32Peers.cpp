@@ -19,6 +19,19 @@ void SetWindowCaption(HWND hwnd, const String& caption) {
     SetWindowTextW(hwnd, Widen(caption).c_str());
 }
 
+std::wstring WindowText(HWND hwnd) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// Where a group box's caption ends: the system draws it one average
+// character in from the frame's left edge.
+int CaptionEndOf(HWND frame, HFONT font) {
+    return MetricsOf(font).tmAveCharWidth + TextExtentOf(font, WindowText(frame)).Width;
+}
+
 void SetStyleBit(HWND hwnd, LONG_PTR bit, bool on) {
     const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
     SetWindowLongPtrW(hwnd, GWL_STYLE, on ? style | bit : style & ~bit);
@@ -49,13 +62,7 @@ public:
     }
 
     TSize TextExtent(const String& text) const override {
-        const std::wstring wide = Widen(text);
-        const WindowDC dc(Window());
-        const SelectedObject font(dc.Get(), Font());
-        RECT extent{};
-        DrawTextW(dc.Get(), wide.c_str(), static_cast<int>(wide.size()), &extent,
-                  DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-        return {extent.right - extent.left, extent.bottom - extent.top};
+        return TextExtentOf(Font(), Widen(text));
     }
 
     void Command(HWND, WORD code) override {
@@ -189,6 +196,7 @@ public:
         : ChildPeer(control, L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT) {}
 
     void SetCaption(const String& caption) override { SetWindowCaption(Window(), caption); }
+    int CaptionExtent() const override { return CaptionEndOf(Window(), Font()); }
 };
 
 // A group box of auto radio buttons, each where the control places it. The
@@ -202,12 +210,27 @@ public:
           group_(control) {}
 
     void SetCaption(const String& caption) override { SetWindowCaption(Window(), caption); }
+    int CaptionExtent() const override { return CaptionEndOf(Window(), Font()); }
 
-    void SetFont(const TFontData& font) override {
-        UseFont(font);
-        for (HWND button : buttons_) {
-            SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), TRUE);
+    // The frame's font is its caption's; each button keeps its own.
+    void SetItemFont(int index, const TFontData& font) override {
+        if (HWND button = Button(index)) {
+            OwnedFont made = MakeFont(font);
+            SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(made.Get()), TRUE);
+            itemFonts_[static_cast<std::size_t>(index)] = std::move(made);
         }
+    }
+
+    // The circle, the gap after it and the text, with room for the focus
+    // rectangle the button draws round its text.
+    int ItemExtent(int index) const override {
+        HWND button = Button(index);
+        if (button == nullptr) {
+            return 0;
+        }
+        auto* font = reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0));
+        return GetSystemMetrics(SM_CXMENUCHECK) + MetricsOf(font).tmAveCharWidth / 2 +
+               TextExtentOf(font, WindowText(button)).Width + 2;
     }
 
     void SetItems(const std::vector<String>& items) override {
@@ -215,6 +238,7 @@ public:
             DestroyWindow(button);
         }
         buttons_.clear();
+        itemFonts_.clear();
         for (const String& item : items) {
             const DWORD style =
                 WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (buttons_.empty() ? WS_GROUP : 0);
@@ -225,6 +249,7 @@ public:
             SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
             Adopt(button);
             buttons_.push_back(button);
+            itemFonts_.emplace_back();
         }
     }
 
@@ -259,6 +284,22 @@ public:
 
     int CaptionHeight() const override { return TextHeightOf(Font()); }
 
+    // A themed button has its parent paint the background into the
+    // button's own device context, with the button's font already chosen.
+    // The frame selects its caption's font there, and Wine leaves it so:
+    // the item would be drawn in the frame's font rather than its own.
+    // The frame gives the context back as it found it.
+    bool Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
+        if ((message == WM_PRINTCLIENT || message == WM_ERASEBKGND) && wParam != 0) {
+            auto* dc = reinterpret_cast<HDC>(wParam);
+            const int saved = SaveDC(dc);
+            result = DefSubclassProc(Window(), message, wParam, lParam);
+            RestoreDC(dc, saved);
+            return true;
+        }
+        return ChildWindow::Message(message, wParam, lParam, result);
+    }
+
     void Command(HWND from, WORD code) override {
         // An auto radio button has checked itself by now, by mouse or by
         // the dialog manager's arrow keys.
@@ -281,6 +322,7 @@ private:
 
     TRadioGroup& group_;
     std::vector<HWND> buttons_;
+    std::vector<OwnedFont> itemFonts_;
 };
 
 // A single-line edit box; read-only, its text can still be selected and copied.

@@ -6,6 +6,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace platform::win32 {
 
 std::wstring Widen(std::string_view utf8) {
@@ -45,15 +47,36 @@ OwnedFont MakeFont(const TFontData& font) {
     log.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
     const std::wstring face = Widen(font.Name);
     lstrcpynW(log.lfFaceName, face.c_str(), LF_FACESIZE);
+    OwnedFont made(CreateFontIndirectW(&log));
+    if (font.Stretch == 100 || made.Get() == nullptr) {
+        return made;
+    }
+    // Windows narrows a font to the average character width it is asked
+    // for; the face's own width comes from the font made without one.
+    const int normal = MetricsOf(made.Get()).tmAveCharWidth;
+    log.lfWidth = std::max(1, MulDiv(normal, font.Stretch, 100));
     return OwnedFont(CreateFontIndirectW(&log));
 }
 
-int TextHeightOf(HFONT font) {
+TEXTMETRICW MetricsOf(HFONT font) {
     const WindowDC screen(nullptr);
     const SelectedObject selected(screen.Get(), font);
     TEXTMETRICW metrics{};
     GetTextMetricsW(screen.Get(), &metrics);
-    return metrics.tmHeight;
+    return metrics;
+}
+
+TSize TextExtentOf(HFONT font, std::wstring_view text) {
+    const WindowDC screen(nullptr);
+    const SelectedObject selected(screen.Get(), font);
+    RECT extent{};
+    DrawTextW(screen.Get(), text.data(), static_cast<int>(text.size()), &extent,
+              DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    return {extent.right - extent.left, extent.bottom - extent.top};
+}
+
+int TextHeightOf(HFONT font) {
+    return MetricsOf(font).tmHeight;
 }
 
 COLORREF ToColorRef(TColor color) {

@@ -126,8 +126,13 @@ private:
     HGDIOBJ previous_;
 };
 
-// The font as given: its height is already in device pixels.
+// The font as given: its height is already in device pixels, and a stretch
+// other than 100 narrows (or widens) its characters by that share.
 OwnedFont MakeFont(const TFontData& font);
+// The font's metrics as the screen draws it.
+TEXTMETRICW MetricsOf(HFONT font);
+// The size one line of text takes in the font.
+TSize TextExtentOf(HFONT font, std::wstring_view text);
 // The height of a line of text in the font, in pixels; 0 when it cannot be
 // measured.
 int TextHeightOf(HFONT font);

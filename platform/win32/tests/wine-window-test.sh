@@ -122,6 +122,17 @@ check_rows() { # frame caption, when, [first row's top, row height]
         }' "$work/controls")
     [[ -z $problem ]] || fail "$2, in '$1' $problem"
 }
+# No radio item's text is cut off at its row's end: whatever font Wine
+# substitutes, the last pixels of each row are the background's.
+check_items_fit() { # when
+    local item left top right bottom dark
+    while IFS=$'\t' read -r item left top right bottom; do
+        dark=$(import -window root -crop "2x$((bottom - top))+$((right - 2))+$top" -depth 8 txt:- |
+            awk -F'[(),]+' 'NR > 1 && $3 < 128 && $4 < 128 && $5 < 128 {n++} END {print n + 0}')
+        ((dark == 0)) || fail "$1, the text of '$item' is cut off at its row's end"
+    done < <(awk -F'\t' '$1 == "Button" && $2 !~ /^ / {split($3, r, " "); print $2 "\t" r[1] "\t" r[2] "\t" r[3] "\t" r[4]}' \
+        "$work/controls")
+}
 # The waits below give up after a minute: that only ends a test that hangs.
 wait_for_price() { # expected, what was done
     local end=$((SECONDS + 60))
@@ -178,6 +189,7 @@ style=$(column Window "$title" 4)
 [[ $(checked "А2") == 1 ]] || fail "format А2 is not selected at start"
 check_rows " МАТЕРИАЛ ИЗГОТОВЛЕНИЯ " "at start" 14 24
 check_rows " ФОРМАТ " "at start" 15 19
+check_items_fit "at start"
 if [[ -n ${SCREENSHOTS:-} ]]; then
     import -window root -crop "$(area Window "$title")" "$SCREENSHOTS/window-96dpi.png"
 fi
@@ -282,6 +294,7 @@ x=$((${width:-0} * 1000 / 317)) y=$((${height:-0} * 1000 / 310))
 [[ $(price) == 125 ]] || fail "at 144 dpi the first price is '$(price)'"
 check_rows " МАТЕРИАЛ ИЗГОТОВЛЕНИЯ " "at 144 dpi"
 check_rows " ФОРМАТ " "at 144 dpi"
+check_items_fit "at 144 dpi"
 if [[ -n ${SCREENSHOTS:-} ]]; then
     import -window root -crop "$(area Window "$title")" "$SCREENSHOTS/window-144dpi.png"
 fi
