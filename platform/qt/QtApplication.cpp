@@ -114,6 +114,7 @@ void Say(std::string_view message, const std::string& detail = {}) {
 // Prints "name: cannot open the window: reason" and ends with status 1.
 [[noreturn]] void StartFailed(std::string_view reason, const std::string& detail = {}) {
     heldOutput.Stop(false);
+    StartupRuntimeFolder::Abandon();
     Say(std::string(Program().CannotOpenWindow) + ": " + std::string(reason), detail);
     std::_Exit(1);
 }

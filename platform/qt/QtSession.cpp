@@ -10,10 +10,13 @@
 
 #include "QtSession.h"
 
+#include "Program.h"
+
 #include <QtGlobal>
 
 #include <cerrno>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
 #include <string>
@@ -28,6 +31,8 @@ namespace platform::qt {
 namespace {
 
 bool prepared = false;
+// The start-up's runtime folder while it lasts, if one was made for it.
+StartupRuntimeFolder* current = nullptr;
 
 // The variables set here for this process alone, with the value set.
 std::vector<std::pair<const char*, QByteArray>>& OwnVariables() {
@@ -105,24 +110,42 @@ QProcessEnvironment UserEnvironment() {
 
 // Qt's start-up asks for the runtime folder once, only to see whether the
 // program runs inside a Flatpak sandbox (which would hold a "flatpak-info"
-// file there); without one it warns and makes a folder in /tmp. A sandbox
-// always sets the variable, so where it is unset the answer is no, and any
-// existing private folder without that file gives it: the home folder when it
-// is private (root's is). Nothing else reads the variable before it is taken
-// away again; where no such folder exists, Qt does as it always did.
+// file there); without one it warns and makes a folder in /tmp that stays.
+// A sandbox always sets the variable, so where it is unset the answer is no,
+// and any private folder without that file gives it: the home folder when it
+// is private (root's is), or else an empty one made private from the start
+// in the temporary folder and removed again as soon as Qt has looked. Nothing
+// else reads the variable before it is taken away; where not even that
+// folder can be made, Qt does as it always did.
 StartupRuntimeFolder::StartupRuntimeFolder() {
     if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         return;
     }
-    const std::string home = Variable("HOME");
-    if (IsPrivateFolder(home) && !Exists(home + "/flatpak-info")) {
-        set_ = qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(home));
+    std::string folder = Variable("HOME");
+    if (!IsPrivateFolder(folder) || Exists(folder + "/flatpak-info")) {
+        const std::string temporary = Variable("TMPDIR");
+        folder = (temporary.empty() ? std::string("/tmp") : temporary) + "/" +
+                 std::string(Program().Name) + "-XXXXXX";
+        if (::mkdtemp(folder.data()) == nullptr) {
+            return;
+        }
+        made_ = folder;
+        current = this;
     }
+    set_ = qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(folder));
 }
 
 StartupRuntimeFolder::~StartupRuntimeFolder() {
     if (set_) {
         qunsetenv("XDG_RUNTIME_DIR");
+    }
+    Abandon();
+}
+
+void StartupRuntimeFolder::Abandon() {
+    if (current != nullptr) {
+        ::rmdir(current->made_.c_str());
+        current = nullptr;
     }
 }
 

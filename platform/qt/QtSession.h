@@ -7,6 +7,8 @@
 
 #include <QProcessEnvironment>
 
+#include <string>
+
 namespace platform::qt {
 
 // Before the toolkit starts: finds the user's runtime folder where the
@@ -26,9 +28,13 @@ public:
     ~StartupRuntimeFolder();
     StartupRuntimeFolder(const StartupRuntimeFolder&) = delete;
     StartupRuntimeFolder& operator=(const StartupRuntimeFolder&) = delete;
+    // A start-up that fails ends the process at once: the folder made for
+    // it, if any, goes first.
+    static void Abandon();
 
 private:
     bool set_ = false;
+    std::string made_; // the folder made for the start-up, if one was
 };
 
 // Once the toolkit has applied the user's locale: text handed to Xlib in the

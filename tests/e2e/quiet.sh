@@ -4,13 +4,16 @@
 # nothing, creates no file or folder, and starts no process but the opener
 # (libdbus would start a bus of its own with dbus-launch). The opener still
 # gets the user's environment, without anything the program set for itself.
-#   quiet.sh PROGRAM CLOSE-WINDOW-TOOL
+# HOME-MODE is the home folder's: 700, a private one (root's), or 755, one
+# other users may read, which no runtime folder may be.
+#   quiet.sh PROGRAM CLOSE-WINDOW-TOOL [HOME-MODE]
 set -euo pipefail
-program=$1 close_window=$2
+program=$1 close_window=$2 home_mode=${3:-700}
 # shellcheck source-path=SCRIPTDIR source=common.sh
 source "$(dirname "$0")/common.sh"
 
-mkdir -m 700 "$work/home" "$work/bin"
+mkdir -m 700 "$work/bin"
+mkdir -m "$home_mode" "$work/home"
 mkdir "$work/tmp"
 # Stand-ins, first on PATH: an opener that writes to both streams and notes
 # its start and environment, and a dbus-launch that notes any start.
