@@ -7,6 +7,7 @@
 // the links were built with.
 
 import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { launch, serve } from './browser.mjs';
@@ -68,9 +69,20 @@ after(async () => {
   await server?.stop();
 });
 
-async function openCalculator(viewport = { width: 640, height: 480 }) {
+// `font`: the bytes the page gets for its font file, in place of its own.
+async function openCalculator(viewport = { width: 640, height: 480 }, font = null) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
+  if (font) {
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (request.url().endsWith('/tahoma.woff2')) {
+        request.respond({ contentType: 'font/ttf', body: font });
+      } else {
+        request.continue();
+      }
+    });
+  }
   page.on('console', (message) => {
     if (['error', 'warn', 'warning'].includes(message.type())) {
       complaints.push(`${message.type()}: ${message.text()}`);
@@ -358,6 +370,31 @@ test('on a narrow screen the whole window is scaled down to fit and still works'
   assert.ok(box[0] >= 0 && box[1] <= 240 && box[2] > 200, `window at ${box}`);
   await (await control(page, 'radio', materials[1])).click();
   await expectPrice(page, '200');
+  await page.close();
+});
+
+// A wider font than the window is laid out for, as a visitor's browser may
+// end up with: every caption, item and link still shows whole, the ones too
+// wide for their place narrowed to fit it.
+test('in a wider font no text is cut off', async () => {
+  const wide = await readFile('/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf');
+  const page = await openCalculator(undefined, wide);
+  const texts = await page.$$eval('main legend, main .item span, main [role=link]', (elements) =>
+    elements.map((e) => {
+      const place = (e.closest('.item') ?? e.closest('fieldset')).getBoundingClientRect();
+      // The text as drawn, and its own width before any narrowing.
+      const range = document.createRange();
+      range.selectNodeContents(e);
+      const drawn = range.getBoundingClientRect();
+      return { text: e.textContent, right: drawn.right, end: place.right, whole: drawn.left + e.scrollWidth };
+    }));
+  assert.equal(texts.length, 3 + materials.length + formats.length + links.length);
+  for (const { text, right, end } of texts) {
+    assert.ok(right <= end + 0.01, `${text} ends at ${right}, its place at ${end}`);
+  }
+  // The font is wide enough that something had to be narrowed.
+  assert.ok(texts.some(({ whole, end }) => whole > end), 'every text fitted as it was');
+  await expectPrice(page, '125');
   await page.close();
 });
 
