@@ -123,15 +123,21 @@ check_rows() { # frame caption, when, [first row's top, row height]
     [[ -z $problem ]] || fail "$2, in '$1' $problem"
 }
 # No radio item's text is cut off at its row's end: whatever font Wine
-# substitutes, the last pixels of each row are the background's.
-check_items_fit() { # when
+# substitutes, the last pixels of each row are the background's. A window
+# still being drawn shows the black root there, so a cut is only reported
+# once it has stayed for a minute.
+cut_item() { # prints the first item whose row ends in text
     local item left top right bottom dark
     while IFS=$'\t' read -r item left top right bottom; do
         dark=$(import -window root -crop "2x$((bottom - top))+$((right - 2))+$top" -depth 8 txt:- |
             awk -F'[(),]+' 'NR > 1 && $3 < 128 && $4 < 128 && $5 < 128 {n++} END {print n + 0}')
-        ((dark == 0)) || fail "$1, the text of '$item' is cut off at its row's end"
-    done < <(awk -F'\t' '$1 == "Button" && $2 !~ /^ / {split($3, r, " "); print $2 "\t" r[1] "\t" r[2] "\t" r[3] "\t" r[4]}' \
-        "$work/controls")
+        ((dark == 0)) || { echo "$item"; return; }
+    done < <(awk -F'\t' '$1 == "Button" && $2 !~ /^ / {
+                 split($3, r, " "); print $2 "\t" r[1] "\t" r[2] "\t" r[3] "\t" r[4] }' "$work/controls")
+}
+no_item_cut() { [[ -z $(cut_item) ]]; }
+check_items_fit() { # when
+    wait_until 60 no_item_cut || fail "$1, the text of '$(cut_item)' is cut off at its row's end"
 }
 # The waits below give up after a minute: that only ends a test that hangs.
 wait_for_price() { # expected, what was done
