@@ -42,6 +42,13 @@ void FitNarrowed(TFontData font, int room, const Apply& apply, const Needed& nee
     }
 }
 
+// A frame's caption ends inside the frame.
+void FitFrameCaption(backend::FramePeer& peer, const TFontData& font, int width) {
+    FitNarrowed(
+        font, width, [&peer](const TFontData& f) { peer.SetFont(f); },
+        [&peer] { return peer.CaptionExtent(); });
+}
+
 } // namespace
 
 // ---- TControl ----
@@ -279,13 +286,9 @@ void TGroupBox::BoundsChanged() {
     FitCaption();
 }
 
-// The caption ends inside the frame.
 void TGroupBox::FitCaption() {
-    auto& peer = static_cast<backend::GroupBoxPeer&>(Peer());
-    FitNarrowed(
-        Scale().Font(Font().Data()), Scale().Rect(BoundsRect()).Width,
-        [&peer](const TFontData& font) { peer.SetFont(font); },
-        [&peer] { return peer.CaptionExtent(); });
+    FitFrameCaption(static_cast<backend::GroupBoxPeer&>(Peer()), Scale().Font(Font().Data()),
+                    Scale().Rect(BoundsRect()).Width);
 }
 
 // ---- TRadioGroup ----
@@ -372,12 +375,8 @@ void TRadioGroup::Arrange() {
     }
 }
 
-// The caption ends inside the frame.
 void TRadioGroup::FitCaption() {
-    FitNarrowed(
-        Scale().Font(Font().Data()), Scale().Rect(BoundsRect()).Width,
-        [this](const TFontData& font) { GroupPeer().SetFont(font); },
-        [this] { return GroupPeer().CaptionExtent(); });
+    FitFrameCaption(GroupPeer(), Scale().Font(Font().Data()), Scale().Rect(BoundsRect()).Width);
 }
 
 void TRadioGroup::SetFocus() {

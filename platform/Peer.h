@@ -55,24 +55,25 @@ public:
     virtual TSize TextExtent(const String& text) const = 0;
 };
 
-// A captioned frame that holds other controls. Its font is its caption's.
+// A frame with its caption on the top line. Its font is its caption's.
 // Where the caption ends (from the frame's left edge, in the frame's
 // current font) lets the control narrow a caption too wide for its frame.
-class GroupBoxPeer : public ControlPeer {
+class FramePeer : public ControlPeer {
 public:
     virtual void SetCaption(const String& caption) = 0;
     virtual int CaptionExtent() const = 0;
 };
+
+// A captioned frame that holds other controls.
+class GroupBoxPeer : public FramePeer {};
 
 // A captioned frame of radio items. The control says where each item stands,
 // which one is checked and which one holds the group's tab stop, and in
 // which font each item is drawn; the frame's own font is its caption's.
 // What an item needs across (its mark, the gap and its text, in its current
 // font) lets the control narrow an item too wide for its row.
-class RadioGroupPeer : public ControlPeer {
+class RadioGroupPeer : public FramePeer {
 public:
-    virtual void SetCaption(const String& caption) = 0;
-    virtual int CaptionExtent() const = 0;
     virtual void SetItems(const std::vector<String>& items) = 0;
     virtual void SetItemBounds(int index, const TRect& bounds) = 0;
     virtual void SetItemFont(int index, const TFontData& font) = 0;

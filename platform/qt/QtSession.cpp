@@ -12,6 +12,8 @@
 
 #include "Program.h"
 
+#include <QDir>
+#include <QFile>
 #include <QtGlobal>
 
 #include <cerrno>
@@ -31,8 +33,8 @@ namespace platform::qt {
 namespace {
 
 bool prepared = false;
-// The start-up's runtime folder while it lasts, if one was made for it.
-StartupRuntimeFolder* current = nullptr;
+// The folder made for the start-up while it lasts, if one was made.
+std::string madeFolder;
 
 // The variables set here for this process alone, with the value set.
 std::vector<std::pair<const char*, QByteArray>>& OwnVariables() {
@@ -123,14 +125,12 @@ StartupRuntimeFolder::StartupRuntimeFolder() {
     }
     std::string folder = Variable("HOME");
     if (!IsPrivateFolder(folder) || Exists(folder + "/flatpak-info")) {
-        const std::string temporary = Variable("TMPDIR");
-        folder = (temporary.empty() ? std::string("/tmp") : temporary) + "/" +
+        folder = QFile::encodeName(QDir::tempPath()).toStdString() + "/" +
                  std::string(Program().Name) + "-XXXXXX";
         if (::mkdtemp(folder.data()) == nullptr) {
             return;
         }
-        made_ = folder;
-        current = this;
+        madeFolder = folder;
     }
     set_ = qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(folder));
 }
@@ -143,9 +143,9 @@ StartupRuntimeFolder::~StartupRuntimeFolder() {
 }
 
 void StartupRuntimeFolder::Abandon() {
-    if (current != nullptr) {
-        ::rmdir(current->made_.c_str());
-        current = nullptr;
+    if (!madeFolder.empty()) {
+        ::rmdir(madeFolder.c_str());
+        madeFolder.clear();
     }
 }
 

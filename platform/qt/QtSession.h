@@ -7,8 +7,6 @@
 
 #include <QProcessEnvironment>
 
-#include <string>
-
 namespace platform::qt {
 
 // Before the toolkit starts: finds the user's runtime folder where the
@@ -34,7 +32,6 @@ public:
 
 private:
     bool set_ = false;
-    std::string made_; // the folder made for the start-up, if one was
 };
 
 // Once the toolkit has applied the user's locale: text handed to Xlib in the
