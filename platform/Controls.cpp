@@ -130,12 +130,14 @@ void TControl::SetCursor(TCursor cursor) {
 
 void TControl::Click() {
     if (OnClick) {
+        const TForm::EventScope scope(Form());
         OnClick(this);
     }
 }
 
 void TControl::DblClick() {
     if (OnDblClick) {
+        const TForm::EventScope scope(Form());
         OnDblClick(this);
     }
 }
@@ -201,13 +203,18 @@ bool TLabel::IsLink() const {
 void TLabel::UpdateLink() {
     if (IsLink() != link_) {
         link_ = IsLink();
-        LabelPeer().SetLink(link_);
+        LabelPeer().SetLink(link_, address_);
     }
+}
+
+void TLabel::SetAddress(const String& address) {
+    address_ = address;
+    LabelPeer().SetLink(link_, address_);
 }
 
 void TLabel::PushState() {
     link_ = IsLink();
-    LabelPeer().SetLink(link_);
+    LabelPeer().SetLink(link_, address_);
 }
 
 void TLabel::SetFocus() {
@@ -483,6 +490,10 @@ void TLabeledEdit::LoadSettings(const layout::Control& stored) {
 
 void TLabeledEdit::CaptionChanged() {
     EditPeer().SetText(Caption());
+    if (TForm* form = Form(); readOnly_ && form != nullptr && form->Showing()) {
+        const String& label = editLabel_->Caption();
+        form->Announce(label.empty() ? Caption() : label + ": " + Caption());
+    }
 }
 
 void TLabeledEdit::BoundsChanged() {

@@ -163,6 +163,11 @@ public:
     TLabel(TComponent* Owner, TWinControl* Parent);
 
     bool IsLink() const;
+    // The address a link opens, where its click handler opens one; backends
+    // whose links carry their address show it (a page's link can be opened
+    // in a new tab or copied). The click handler still does the opening.
+    const String& Address() const { return address_; }
+    void SetAddress(const String& address);
     bool CanFocus() const override { return IsLink(); }
     void SetFocus() override;
     bool Focused() const override;
@@ -182,6 +187,7 @@ private:
     backend::LabelPeer& LabelPeer() const;
     void Fit();
     bool link_ = false;
+    String address_;
 };
 
 class TGroupBox : public TWinControl {
@@ -241,7 +247,9 @@ private:
     int itemIndex_ = -1;
 };
 
-// A single-line edit box with its own caption label.
+// A single-line edit box with its own caption label. A read-only box shows a
+// status: when its text changes in the shown window, the window announces
+// the box's caption and new text to screen readers.
 class TLabeledEdit : public TWinControl {
 public:
     TLabeledEdit(TComponent* Owner, TWinControl* Parent);

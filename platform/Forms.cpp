@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace platform {
 
@@ -218,6 +219,7 @@ void TForm::DoCreate() {
 // then takes the focus, as in a dialog.
 void TForm::Show() {
     FormPeer().Show(shown_ ? poDesigned : position_);
+    showing_ = true;
     if (!shown_) {
         shown_ = true;
         if (const std::vector<TControl*> stops = TabStops(); !stops.empty()) {
@@ -227,7 +229,27 @@ void TForm::Show() {
 }
 
 void TForm::Close() {
+    showing_ = false;
     FormPeer().Close();
+}
+
+void TForm::Announce(const String& text) {
+    pendingAnnouncement_ = text;
+    if (eventDepth_ == 0) {
+        FormPeer().Announce(std::exchange(pendingAnnouncement_, String()));
+    }
+}
+
+TForm::EventScope::EventScope(TForm* form) : form_(form) {
+    if (form_ != nullptr) {
+        ++form_->eventDepth_;
+    }
+}
+
+TForm::EventScope::~EventScope() {
+    if (form_ != nullptr && --form_->eventDepth_ == 0 && !form_->pendingAnnouncement_.empty()) {
+        form_->FormPeer().Announce(std::exchange(form_->pendingAnnouncement_, String()));
+    }
 }
 
 TWindowState TForm::WindowState() const {

@@ -37,6 +37,26 @@ public:
 
     // Called once the form and every control of it exist.
     void DoCreate();
+    // Shown at least once, and not closed since.
+    bool Showing() const { return showing_; }
+
+    // Says a status to screen readers without moving the focus. While an
+    // event handler runs, only the last status it leaves is said, once, when
+    // the outermost handler returns: a handler that sets a text twice (a
+    // price, then the word for not offered) is heard once, with the end
+    // result.
+    void Announce(const String& text);
+    // Held by the controls while they run an event handler of the form's.
+    class EventScope {
+    public:
+        explicit EventScope(TForm* form);
+        ~EventScope();
+        EventScope(const EventScope&) = delete;
+        EventScope& operator=(const EventScope&) = delete;
+
+    private:
+        TForm* form_;
+    };
 
     // The focusable controls in keyboard order: the windowed ones by their
     // tab order, a container's children after it, links in label order.
@@ -70,6 +90,9 @@ private:
 
     Scaling scaling_;
     bool shown_ = false;
+    bool showing_ = false;
+    int eventDepth_ = 0;
+    String pendingAnnouncement_;
     TBorderStyle borderStyle_ = bsSizeable;
     TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
     TPosition position_ = poDesigned;

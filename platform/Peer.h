@@ -45,12 +45,14 @@ public:
 
 // One line of text. A label that acts as a link is a tab stop, draws a focus
 // rectangle while it has the focus, and is announced as a link; Enter and
-// Space reach the control through KeyDown.
+// Space reach the control through KeyDown. The address it opens is told to
+// backends whose native links carry one (a page's `href`, for opening in a
+// new tab or copying); the control's click still does the opening.
 class LabelPeer : public FocusPeer {
 public:
     virtual void SetCaption(const String& caption) = 0;
     virtual void SetCursor(TCursor cursor) = 0;
-    virtual void SetLink(bool link) = 0;
+    virtual void SetLink(bool link, const String& address) = 0;
     // The size `text` takes in the label's current font.
     virtual TSize TextExtent(const String& text) const = 0;
 };
@@ -116,6 +118,9 @@ public:
     virtual int Dpi() const = 0;
     // The height of a line of text in this font, in the backend's pixels.
     virtual int TextHeight(const TFontData& font) const = 0;
+    // Says `text` to the user's screen reader without moving the focus: a
+    // status the window reports (the control decides what and when).
+    virtual void Announce(const String& text) = 0;
 };
 
 class ApplicationPeer {

@@ -26,6 +26,12 @@ inline constexpr std::array<LinkRow, 6> LinkTable{{
 
 std::string LinkAddress(std::size_t row);
 
+namespace platform {
+class TComponent;
+}
+// Tells each link label of the window the address its click opens.
+void ShowLinkAddresses(const platform::TComponent& window);
+
 // Hands the address of that row to the desktop's default program; the
 // outcome is not looked at.
 void OpenLink(std::size_t row);

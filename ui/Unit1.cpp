@@ -44,6 +44,7 @@ TForm1::TForm1(TComponent* Owner)
       GroupBox1(nullptr), Label1(nullptr), Label2(nullptr), Label3(nullptr), Label4(nullptr),
       Label5(nullptr), Label6(nullptr) {
     LoadLayout(Unit1Layout, PublishedMembers());
+    ShowLinkAddresses(*this);
     pricing::BindWindow(this);
 }
 

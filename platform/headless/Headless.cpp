@@ -75,7 +75,10 @@ public:
     using RecordingPeer::RecordingPeer;
     void SetCaption(const String& caption) override { Rec().Text = caption; }
     void SetCursor(TCursor cursor) override { Rec().Cursor = cursor; }
-    void SetLink(bool link) override { Rec().Link = link; }
+    void SetLink(bool link, const String& address) override {
+        Rec().Link = link;
+        Rec().Address = address;
+    }
     TSize TextExtent(const String& text) const override {
         const TFontData& font = Rec().Font;
         return {TextWidth(text, font), LineHeight(font)};
@@ -150,6 +153,7 @@ public:
     void SetWindowState(TWindowState state) override { Rec().State = state; }
     int Dpi() const override { return screenDpi; }
     int TextHeight(const TFontData& font) const override { return LineHeight(font); }
+    void Announce(const String& text) override { Rec().Announcements.push_back(text); }
 };
 
 class ApplicationPeer final : public backend::ApplicationPeer {

@@ -24,6 +24,7 @@ struct Record {
     String Text; // caption, label text or edit text
     TCursor Cursor = crDefault;
     bool Link = false;
+    String Address;
     bool ReadOnly = false;
     std::vector<String> Items;
     std::vector<TRect> ItemBounds;
@@ -38,6 +39,7 @@ struct Record {
     TBorderIcons Icons;
     TColor Color = clBtnFace;
     std::vector<const TControl*> TabOrder;
+    std::vector<String> Announcements; // what the window said, in order
 };
 
 const Record& RecordOf(const TControl& control);

@@ -178,6 +178,9 @@ public:
     }
 
     int TextHeight(const TFontData& font) const override { return LineHeight(ToQFont(font)); }
+    // The price box's own text-changed event is all a screen reader gets
+    // for now.
+    void Announce(const String&) override {}
 
 private:
     FormWindow* window_;

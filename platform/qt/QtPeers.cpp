@@ -246,7 +246,7 @@ void LabelPeer::SetFont(const TFontData& font) {
     Native()->setPalette(palette);
 }
 
-void LabelPeer::SetLink(bool link) {
+void LabelPeer::SetLink(bool link, const String&) {
     static_cast<ControlLabel*>(Native())->link = link;
     // Reached with Tab; a click opens the link without taking the focus.
     Native()->setFocusPolicy(link ? Qt::TabFocus : Qt::NoFocus);

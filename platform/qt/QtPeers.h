@@ -47,7 +47,7 @@ public:
     void SetFont(const TFontData& font) override;
     void SetCaption(const String& caption) override { Native()->setText(ToQString(caption)); }
     void SetCursor(TCursor cursor) override { Native()->setCursor(ToCursorShape(cursor)); }
-    void SetLink(bool link) override;
+    void SetLink(bool link, const String& address) override;
     TSize TextExtent(const String& text) const override;
     void SetFocus() override { Native()->setFocus(Qt::TabFocusReason); }
     bool Focused() const override { return Native()->hasFocus(); }

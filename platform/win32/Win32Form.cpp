@@ -199,6 +199,10 @@ public:
         return height > 0 ? height : std::abs(font.Height);
     }
 
+    // The price box's own value-change event is all a screen reader gets
+    // for now.
+    void Announce(const String&) override {}
+
     LRESULT Message(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         LRESULT result = 0;
         if (RouteToChild(message, wParam, lParam, result)) {

@@ -55,7 +55,7 @@ public:
         UseFont(font);
     }
 
-    void SetLink(bool link) override {
+    void SetLink(bool link, const String&) override {
         link_ = link;
         SetStyleBit(Window(), WS_TABSTOP, link);
         InvalidateRect(Window(), nullptr, TRUE);
