@@ -1,54 +1,183 @@
-// What the web page's tests, its screenshot and its benchmark share: a
-// static server for a folder on 127.0.0.1 (Python's http.server on a port
-// the system picks, stopped by the caller), and Debian's headless Chromium
-// driven by puppeteer-core, which never downloads a browser of its own.
+// What the web page's tests, its screenshot and its benchmark share: the
+// site served by nginx exactly as a host serves it (web/nginx.conf, with only
+// its root and listen lines changed), and a headless browser driven by
+// puppeteer-core, which never downloads a browser of its own: Debian's
+// Chromium, or Debian's Firefox ESR over WebDriver BiDi.
 //
-// The browser resolves no host name but 127.0.0.1: a page that opens the
-// shop's site gets a new tab whose navigation fails at once, so nothing of
-// a test ever reaches the network.
+// Neither browser reaches the network. Chromium resolves no host name but
+// 127.0.0.1; Firefox sends everything not on 127.0.0.1 to a proxy on a port
+// where nothing listens. A page that opens the shop's site gets a new tab
+// whose navigation fails at once.
 
 import { spawn } from 'node:child_process';
-import { once } from 'node:events';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
+export const engine = process.env.BROWSER_ENGINE ?? 'chromium';
 export const chromium = process.env.CHROMIUM ?? '/usr/bin/chromium';
+export const firefox = process.env.FIREFOX ?? '/usr/bin/firefox-esr';
+export const nginx = process.env.NGINX ?? '/usr/sbin/nginx';
+export const siteConf = new URL('../../web/nginx.conf', import.meta.url);
 
-// Starts `python3 -m http.server` on a free port and resolves with its
-// origin once it serves. The server prints its port on its first line.
-export async function serve(folder) {
-  const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1',
-    '--directory', folder, '0'], { stdio: ['ignore', 'pipe', 'ignore'] });
-  let output = '';
-  server.stdout.setEncoding('utf8');
-  const origin = await new Promise((resolve, reject) => {
-    server.stdout.on('data', (chunk) => {
-      output += chunk;
-      const port = /port (\d+)/.exec(output);
-      if (port) {
-        resolve(`http://127.0.0.1:${port[1]}`);
-      }
+// A port nobody listens on right now: the system's pick for a socket that
+// is closed again at once.
+function freePort() {
+  return new Promise((done, fail) => {
+    const probe = createServer();
+    probe.on('error', fail);
+    probe.listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => done(port));
     });
-    server.on('exit', (code) => reject(new Error(`http.server ended (${code}): ${output}`)));
   });
-  server.stdout.removeAllListeners('data');
-  server.stdout.resume();
-  // Should the caller end without stopping it (an exception), the server
-  // goes with it.
-  const orphanGuard = () => server.kill();
-  process.on('exit', orphanGuard);
-  return {
-    origin,
-    async stop() {
-      process.off('exit', orphanGuard);
-      if (server.exitCode === null) {
-        server.kill();
-        await once(server, 'exit');
-      }
-    },
-  };
 }
 
-export function launch(extraArgs = []) {
+// The server block of `conf` with its root and listen lines pointing at
+// `folder` and `port`; with `wasmType`, .wasm files go out as that type.
+function serverBlock(conf, folder, port, wasmType) {
+  let text = readFileSync(conf, 'utf8');
+  const replace = (pattern, line) => {
+    if (!pattern.test(text)) {
+      throw new Error(`${conf}: no line matches ${pattern}`);
+    }
+    text = text.replace(pattern, line);
+  };
+  replace(/^(\s*)root\s[^;]*;/m, `$1root ${JSON.stringify(resolve(folder))};`);
+  replace(/^(\s*)listen\s[^;]*;/m, `$1listen 127.0.0.1:${port};`);
+  if (wasmType) {
+    replace(/^(\s*)application\/wasm(\s+)wasm;/m, `$1${wasmType}$2wasm;`);
+  }
+  return text;
+}
+
+// Waits until something answers HTTP on `origin`, or nginx has ended.
+async function answering(origin, ended) {
+  for (;;) {
+    if (ended()) {
+      return false;
+    }
+    try {
+      await fetch(`${origin}/`, { method: 'HEAD' });
+      return true;
+    } catch {
+      // Not listening yet: ask again a moment later.
+      await new Promise((next) => setTimeout(next, 10));
+    }
+  }
+}
+
+// Starts nginx in the foreground, one process, for `folder` on a free port
+// of 127.0.0.1 and resolves with its origin once it answers. Everything it
+// writes (pid file, error log, temporary files) stays in a folder of its own,
+// removed when it stops; it stops when the caller calls stop(), or when this
+// process exits. A port taken between the pick and nginx's start is picked
+// again.
+export async function serve(folder, { nginxConf = siteConf, wasmType = null } = {}) {
+  const work = mkdtempSync(join(tmpdir(), 'site-nginx-'));
+  const conf = join(work, 'nginx.conf');
+  for (let attempt = 1; ; ++attempt) {
+    const port = await freePort();
+    const origin = `http://127.0.0.1:${port}`;
+    const temp = (name) => `${name} ${JSON.stringify(join(work, name.replace(/_temp_path$/, '')))};`;
+    writeFileSync(conf, [
+      'daemon off;',
+      'master_process off;',
+      `pid ${JSON.stringify(join(work, 'nginx.pid'))};`,
+      `error_log ${JSON.stringify(join(work, 'error.log'))} warn;`,
+      // brotli_static comes with Debian's module package.
+      'include /etc/nginx/modules-enabled/*.conf;',
+      'events {}',
+      'http {',
+      '    access_log off;',
+      ...['client_body_temp_path', 'proxy_temp_path', 'fastcgi_temp_path',
+        'uwsgi_temp_path', 'scgi_temp_path'].map((name) => `    ${temp(name)}`),
+      serverBlock(nginxConf, folder, port, wasmType),
+      '}',
+      '',
+    ].join('\n'));
+    // -e: the log nginx writes to before it has read the configuration.
+    const server = spawn(nginx, ['-c', conf, '-e', join(work, 'error.log')],
+      { stdio: ['ignore', 'ignore', 'pipe'] });
+    let errors = '';
+    server.stderr.setEncoding('utf8');
+    server.stderr.on('data', (chunk) => { errors += chunk; });
+    let exited = false;
+    const exit = new Promise((done) => server.on('exit', () => { exited = true; done(); }));
+    const orphanGuard = () => {
+      server.kill();
+      rmSync(work, { recursive: true, force: true });
+    };
+    process.on('exit', orphanGuard);
+    if (await answering(origin, () => exited)) {
+      return {
+        origin,
+        port,
+        async stop() {
+          process.off('exit', orphanGuard);
+          if (!exited) {
+            server.kill('SIGQUIT');
+            await exit;
+          }
+          rmSync(work, { recursive: true, force: true });
+        },
+      };
+    }
+    process.off('exit', orphanGuard);
+    let log = '';
+    try {
+      log = readFileSync(join(work, 'error.log'), 'utf8');
+    } catch {
+      // nginx ended before it opened its log.
+    }
+    if (!/Address already in use/.test(log + errors) || attempt === 5) {
+      rmSync(work, { recursive: true, force: true });
+      throw new Error(`nginx did not start: ${errors}${log}`);
+    }
+  }
+}
+
+// The browser the tests run in: `engine` is 'chromium' or 'firefox'.
+// extraArgs go to Chromium's command line (Firefox takes none).
+export function launch(extraArgs = [], which = engine) {
+  if (which === 'firefox') {
+    // A proxy on port 9 of this machine, where nothing listens, for every
+    // address but 127.0.0.1 (which Firefox never sends to a proxy); no
+    // prefetching or connectivity checks that would ask it anyway.
+    // Puppeteer's own preferences already switch off updates, telemetry,
+    // the first-run pages and safe browsing.
+    return puppeteer.launch({
+      browser: 'firefox',
+      executablePath: firefox,
+      headless: true,
+      extraPrefsFirefox: {
+        'network.proxy.type': 1,
+        'network.proxy.http': '127.0.0.1',
+        'network.proxy.http_port': 9,
+        'network.proxy.ssl': '127.0.0.1',
+        'network.proxy.ssl_port': 9,
+        'network.proxy.share_proxy_settings': true,
+        'network.proxy.no_proxies_on': '',
+        'network.proxy.allow_hijacking_localhost': false,
+        'network.dns.disablePrefetch': true,
+        'network.prefetch-next': false,
+        'network.predictor.enabled': false,
+        'network.connectivity-service.enabled': false,
+        'network.captive-portal-service.enabled': false,
+        'browser.safebrowsing.downloads.remote.enabled': false,
+        'toolkit.telemetry.enabled': false,
+        'datareporting.policy.dataSubmissionEnabled': false,
+        'app.shield.optoutstudies.enabled': false,
+        'extensions.update.enabled': false,
+        'extensions.getAddons.cache.enabled': false,
+        'browser.region.network.url': '',
+        'browser.search.geoip.url': '',
+        'services.settings.server': 'http://127.0.0.1:9/',
+      },
+    });
+  }
   const args = ['--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1', ...extraArgs];
   // Chromium's sandbox refuses to run as root.
   if (process.getuid?.() === 0) {
