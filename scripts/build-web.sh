@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the calculator's web page with Debian's emscripten into
-# build-web/site/: index.html and the files it loads. Installs what is
-# missing first. Serve it with: python3 -m http.server -d build-web/site
+# Builds the calculator's web site with Debian's emscripten into
+# build-web/site/: index.html with the window already in it, and the files
+# it loads under hashed names, each precompressed; build-web/nginx.conf is
+# the server block that serves it (see the README). Installs what is
+# missing first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,4 +23,6 @@ rm -rf build-web/site
 emcmake cmake -S . -B build-web -DPLATFORM_BACKEND=web -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DCMAKE_CXX_FLAGS_MINSIZEREL="-Oz -DNDEBUG" -DWARNINGS_AS_ERRORS=ON
 cmake --build build-web -j2
-echo "Site: build-web/site ($(du -cb build-web/site/* | tail -n1 | cut -f1) bytes)"
+shopt -s extglob
+echo "Site: build-web/site ($(du -cb build-web/site/!(*.gz|*.br) | tail -n1 | cut -f1) bytes," \
+    "$(du -cb build-web/site/*.br build-web/site/*.@(png|woff2) | tail -n1 | cut -f1) as sent with brotli)"

@@ -24,9 +24,11 @@ package_pkgs=("${build_pkgs[@]}" dpkg-dev file g++-mingw-w64-i686 binutils-mingw
 bench_pkgs=(xvfb x11-utils libxcb-damage0-dev)
 screenshot_pkgs=(xvfb xauth xfonts-base x11-utils xdotool xclip imagemagick openbox)
 web_pkgs=(cmake make emscripten python3-fonttools python3-brotli fonts-wine librsvg2-bin)
-# The page's tests and benchmark drive Debian's Chromium from Node.js; npm
-# comes with Debian's nodejs only as a package of its own.
-web_test_pkgs=(chromium)
+# The page's tests and benchmark drive Debian's Chromium and Firefox ESR
+# from Node.js, against the site served by nginx with the site's own server
+# block (brotli_static comes as a module of its own); npm comes with
+# Debian's nodejs only as a package of its own.
+web_test_pkgs=(chromium firefox-esr nginx libnginx-mod-http-brotli-static)
 if ! command -v npm >/dev/null; then
     web_test_pkgs+=(npm)
 fi

@@ -11,9 +11,14 @@ at 11 pixels, while Windows lays Tahoma out by its ascent and descent, a
 line of 13. The layouts were made with the latter, so the typographic
 metrics are set to match it, and every browser measures the line the
 desktop has.
+
+With --metrics it also writes what text measures in the cut font, for the
+page's window written at build time: units per em, the line's ascent and
+descent, and each character's advance, as JSON.
 """
 
 import argparse
+import json
 import subprocess
 
 from fontTools import subset
@@ -24,6 +29,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--font", required=True)
     parser.add_argument("--output", required=True)
+    parser.add_argument("--metrics")
     parser.add_argument("text_command", nargs=argparse.REMAINDER)
     args = parser.parse_args()
 
@@ -50,6 +56,17 @@ def main():
     os2.sTypoDescender = hhea.descent = -os2.usWinDescent
     os2.sTypoLineGap = hhea.lineGap = 0
     subset.save_font(font, args.output, options)
+
+    if args.metrics:
+        cmap, hmtx = font.getBestCmap(), font["hmtx"]
+        metrics = {
+            "unitsPerEm": font["head"].unitsPerEm,
+            "ascent": hhea.ascent,
+            "descent": -hhea.descent,
+            "advances": {c: hmtx[cmap[ord(c)]][0] for c in characters if ord(c) in cmap},
+        }
+        with open(args.metrics, "w", encoding="utf-8") as out:
+            json.dump(metrics, out, ensure_ascii=False, sort_keys=True, indent=0)
 
 
 if __name__ == "__main__":

@@ -20,7 +20,12 @@ namespace {
 // frames are etched lines with their caption on the top line, the radio
 // items and the edit box have the classic sunken look, and the keyboard
 // focus is the dotted rectangle, shown only to keyboard users. Text is not
-// kerned, as the desktop draws it, and keeps its spaces.
+// kerned, as the desktop draws it, and keeps its spaces. A link is plain
+// text until the window's font says otherwise. A disabled control (the
+// page's window while no program runs it) is greyed as the desktop greys
+// it. Under forced colours (a high-contrast theme) the radio marks are the
+// browser's own, drawn in the theme's colours, since the theme takes away
+// the gradients that draw the classic marks.
 std::string StyleSheet() {
     return R"css(
 .form{position:relative;box-sizing:content-box;overflow:hidden;background:var(--face);
@@ -45,21 +50,39 @@ background:radial-gradient(circle,#FFF 4.5px,#0000 5px),var(--ring)}
 .form .item input:checked{background:radial-gradient(circle,#000 2px,#FFF 2.5px 4.5px,#0000 5px),
 var(--ring)}
 .form input:focus-visible{outline:none}
-.form .item input:focus-visible+span,.form [role=link]:focus-visible{outline:1px dotted #000}
+.form .item input:focus-visible+span,.form a:focus-visible{outline:1px dotted #000}
+.form a{color:inherit;text-decoration:none}
 .form input[type=text]{border:1px solid;border-color:#A0A0A0 #FFF #FFF #A0A0A0;
 box-shadow:inset 1px 1px #696969,inset -1px -1px #E3E3E3;padding:0 3px;background:#FFF;
 color:#000;cursor:text;user-select:text}
+.form .item input:disabled{background:radial-gradient(circle,#F0F0F0 4.5px,#0000 5px),var(--ring)}
+.form .item input:disabled:checked{background:radial-gradient(circle,#A0A0A0 2px,#F0F0F0 2.5px 4.5px,
+#0000 5px),var(--ring)}
+.form .item input:disabled+span{color:#6D6D6D!important}
+.form input[type=text]:disabled{background:#F0F0F0;color:#6D6D6D!important}
+.form .status{width:1px;height:1px;overflow:hidden;clip-path:inset(50%)}
+@media (forced-colors:active){.form .item input{appearance:auto;border:0;background:none}}
 )css";
 }
 
 class ApplicationPeer final : public backend::ApplicationPeer {
 public:
+    // A page that links the sheet (written at build time, so that the page
+    // needs no style of its own making) already has it.
     void Initialize() override {
-        val head = Document()["head"];
-        CreateElement("style", &head).set("textContent", StyleSheet());
+        if (!Document().call<val>("getElementById", val(kStyleSheetId)).isNull()) {
+            return;
+        }
+        val style = Document().call<val>("createElement", val("style"));
+        style.set("id", kStyleSheetId);
+        style.set("textContent", StyleSheet());
+        Document()["head"].call<void>("append", style);
     }
     // The browser runs the page; the window is there until the page goes.
-    void Run(std::function<void()>) override { AllowFocus(); }
+    void Run(std::function<void()>) override {
+        AllowFocus();
+        RunAfterStart();
+    }
     void ProcessMessages() override {}
     // The page's loop is the browser's, which never ends the program from
     // inside it.

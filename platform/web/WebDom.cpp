@@ -52,6 +52,11 @@ namespace {
 
 bool focusAllowed = false;
 
+std::vector<std::function<void()>>& StartWork() {
+    static std::vector<std::function<void()>> work;
+    return work;
+}
+
 std::string Px(int value) {
     return std::to_string(value) + "px";
 }
@@ -81,17 +86,39 @@ val Document() {
     return val::global("document");
 }
 
-val CreateElement(const char* tag, const val* parent) {
-    val element = Document().call<val>("createElement", val(tag));
+val CreateElement(const char* tag, const char* kind, const val* parent, bool* adopted) {
+    const std::string id = NewId(kind);
+    val element = Document().call<val>("getElementById", id);
+    const bool found = !element.isNull() && element["localName"].as<std::string>() == tag;
+    if (adopted != nullptr) {
+        *adopted = found;
+    }
+    if (found) {
+        return element;
+    }
+    element = Document().call<val>("createElement", val(tag));
+    element.set("id", id);
     if (parent != nullptr) {
         parent->call<void>("append", element);
     }
     return element;
 }
 
-std::string NewId(const char* prefix) {
-    static int count = 0;
-    return std::string(prefix) + std::to_string(++count);
+// Counted per kind, so that the same window gets the same ids wherever it
+// is built, and the page's style sheet and markup can name them.
+std::string NewId(const char* kind) {
+    static std::map<std::string, int> counts;
+    return std::string(kind) + std::to_string(++counts[kind]);
+}
+
+void AfterStart(std::function<void()> work) {
+    StartWork().push_back(std::move(work));
+}
+
+void RunAfterStart() {
+    for (auto& work : std::exchange(StartWork(), {})) {
+        work();
+    }
 }
 
 void SetBox(const val& element, const TRect& b) {
@@ -164,7 +191,7 @@ void ApplyStretch(const val& element, int stretch) {
 // font and the results are kept.
 TSize MeasureText(const TFontData& font, const String& text) {
     static val context = [] {
-        val canvas = CreateElement("canvas");
+        val canvas = Document().call<val>("createElement", val("canvas"));
         val context2d = canvas.call<val>("getContext", val("2d"));
         context2d.set("fontKerning", val("none"));
         return context2d;

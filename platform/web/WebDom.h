@@ -21,12 +21,24 @@ using emscripten::val;
 
 val Document();
 
-// A new element of that tag, appended to `parent` when one is given.
-val CreateElement(const char* tag, const val* parent = nullptr);
+// The element of that tag the program makes next, with an id from `kind`
+// and the count of that kind made so far ("item7"). The page may already
+// hold it, written at build time by this same code (the page's window
+// before any script runs): then that element is taken over as it stands,
+// with whatever the visitor has done to it, and `adopted` says so.
+// Otherwise a new element is appended to `parent`, when one is given.
+val CreateElement(const char* tag, const char* kind, const val* parent = nullptr,
+                  bool* adopted = nullptr);
 
 // A fresh id for an element that another one refers to (a label's `for`,
-// the `name` of a set of radio items).
-std::string NewId(const char* prefix);
+// the `name` of a set of radio items): the kind and its count.
+std::string NewId(const char* kind);
+
+// What waits for the program to run: work a peer could not do while the
+// window was still being built (the choices a visitor made in the page's
+// window before the program took it over).
+void AfterStart(std::function<void()> work);
+void RunAfterStart();
 
 // Places an absolutely positioned element, in CSS pixels.
 void SetBox(const val& element, const TRect& bounds);
@@ -42,6 +54,10 @@ void ApplyFont(const val& element, const TFontData& font);
 // from its left edge. The page's font has no narrower faces for
 // `font-stretch` to choose, and browsers make none up.
 void ApplyStretch(const val& element, int stretch);
+
+// The style element the program adds to the page, unless the page links
+// the same sheet, written at build time.
+constexpr const char* kStyleSheetId = "platform-style";
 
 // Where the style sheet puts a frame's caption and a radio item's text:
 // the caption this far in from the frame's left edge, the text after the

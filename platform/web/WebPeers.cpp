@@ -7,9 +7,14 @@
 //   of one `name`, each inside a label that spans the item's whole row;
 // - a group box is a fieldset with its legend;
 // - a labelled edit is a text input named by a real `label for=`;
-// - a label that acts as a link is announced as one (role="link") and is a
-//   tab stop;
-// - the form is the page's main element.
+// - a label is an `a`, which is a real link (`href`, opening in a new tab)
+//   when the label acts as one, and plain text otherwise;
+// - the form is a section of the page named by its caption, with a polite
+//   live region for what the window announces.
+//
+// The page may already hold these elements, written at build time by this
+// same code (see WebDom.h): the peers then take them over, keeping what the
+// visitor has checked, so that the window is there before the program is.
 //
 // Tab and Shift+Tab are left to the browser: the elements are made in the
 // stored layout's order, which is the window's tab order (the portable
@@ -40,9 +45,10 @@ val ParentElement(const TControl& control) {
     return handle != nullptr ? ElementOf(handle) : Document()["body"];
 }
 
-val CreateChild(const char* tag, const TControl& control) {
+val CreateChild(const char* tag, const char* kind, const TControl& control,
+                bool* adopted = nullptr) {
     const val parent = ParentElement(control);
-    return CreateElement(tag, &parent);
+    return CreateElement(tag, kind, &parent, adopted);
 }
 
 bool HasFocus(const val& element) {
@@ -107,18 +113,27 @@ private:
 
 class LabelPeer final : public ElementPeer<backend::LabelPeer> {
 public:
-    LabelPeer(TLabel& label, const char* tag) : ElementPeer(CreateChild(tag, label)) {
+    LabelPeer(TLabel& label, const char* tag, const char* kind)
+        : ElementPeer(CreateChild(tag, kind, label)) {
         // The second press of a double click is a double click, as on the
         // desktop; the browser counts the presses in `detail`. A click made
         // by a screen reader's default action counts none (0): a click.
-        listeners_.Listen(Element(), "click", [&label](const val& event) {
+        // The control's click opens a link, so the link's own following of
+        // its address is stopped; a click with a modifier key (a new tab or
+        // window, a download) is left to the browser.
+        listeners_.Listen(Element(), "click", [this, &label](const val& event) {
+            if (link_ && (event["ctrlKey"].as<bool>() || event["shiftKey"].as<bool>() ||
+                          event["metaKey"].as<bool>() || event["altKey"].as<bool>() ||
+                          event["button"].as<int>() != 0)) {
+                return false;
+            }
             const int presses = event["detail"].as<int>();
             if (presses > 0 && presses % 2 == 0) {
                 label.DblClick();
             } else {
                 label.Click();
             }
-            return false;
+            return link_;
         });
         listeners_.Listen(Element(), "mouseenter", [&label](const val&) {
             label.MouseEnter();
@@ -143,13 +158,21 @@ public:
             Element()["style"].set("cursor", cursor == crHandPoint ? "pointer" : "");
         }
     }
-    void SetLink(bool link) override {
-        if (link) {
+    // A link without an address of its own still acts as one for the
+    // keyboard and screen readers.
+    void SetLink(bool link, const String& address) override {
+        link_ = link;
+        const bool real = link && !address.empty();
+        for (const char* name : {"href", "target", "rel", "role", "tabindex"}) {
+            Element().call<void>("removeAttribute", val(name));
+        }
+        if (real) {
+            Element().call<void>("setAttribute", val("href"), address);
+            Element().call<void>("setAttribute", val("target"), val("_blank"));
+            Element().call<void>("setAttribute", val("rel"), val("noopener"));
+        } else if (link) {
             Element().call<void>("setAttribute", val("role"), val("link"));
-            Element().set("tabIndex", 0);
-        } else {
-            Element().call<void>("removeAttribute", val("role"));
-            Element().call<void>("removeAttribute", val("tabindex"));
+            Element().call<void>("setAttribute", val("tabindex"), val("0"));
         }
     }
     TSize TextExtent(const String& text) const override { return MeasureText(Font(), text); }
@@ -159,6 +182,7 @@ public:
 private:
     std::optional<String> caption_;
     TCursor cursor_ = crDefault;
+    bool link_ = false;
 };
 
 // A frame's caption: drawn with its padding spaces on the frame line, and
@@ -167,7 +191,7 @@ private:
 class Frame {
 public:
     explicit Frame(const val& fieldset)
-        : fieldset_(fieldset), legend_(CreateElement("legend", &fieldset)) {}
+        : fieldset_(fieldset), legend_(CreateElement("legend", "caption", &fieldset)) {}
 
     const val& Legend() const { return legend_; }
     // Where the caption ends, from the frame's left edge.
@@ -211,7 +235,7 @@ private:
 class GroupBoxPeer final : public ElementPeer<backend::GroupBoxPeer> {
 public:
     explicit GroupBoxPeer(TGroupBox& box)
-        : ElementPeer(CreateChild("fieldset", box)), frame_(Element()) {
+        : ElementPeer(CreateChild("fieldset", "frame", box)), frame_(Element()) {
         TextIn(frame_.Legend());
     }
 
@@ -229,8 +253,8 @@ private:
 class RadioGroupPeer final : public ElementPeer<backend::RadioGroupPeer> {
 public:
     explicit RadioGroupPeer(TRadioGroup& group)
-        : ElementPeer(CreateChild("fieldset", group)), group_(group), frame_(Element()),
-          name_(NewId("group")) {
+        : ElementPeer(CreateChild("fieldset", "frame", group)), group_(group), frame_(Element()),
+          name_(NewId("choices")) {
         TextIn(frame_.Legend());
     }
 
@@ -247,15 +271,20 @@ public:
         }
         items_.clear();
         itemListeners_ = std::make_unique<Listeners>();
+        int visitorChoice = -1;
         for (const String& caption : items) {
             Item item;
-            item.Row = CreateElement("label", &Element());
+            item.Row = CreateElement("label", "item", &Element());
             item.Row.set("className", "item");
-            item.Button = CreateElement("input", &item.Row);
+            bool adopted = false;
+            item.Button = CreateElement("input", "choice", &item.Row, &adopted);
+            if (adopted && item.Button["checked"].as<bool>()) {
+                visitorChoice = static_cast<int>(items_.size());
+            }
             item.Button.set("type", "radio");
             item.Button.set("name", name_);
             item.Button.set("tabIndex", -1);
-            item.Text = CreateElement("span", &item.Row);
+            item.Text = CreateElement("span", "text", &item.Row);
             item.Text.set("textContent", caption);
             item.Caption = caption;
             const int index = static_cast<int>(items_.size());
@@ -267,6 +296,11 @@ public:
             });
             ReportKeys(*itemListeners_, item.Button, group_);
             items_.push_back(std::move(item));
+        }
+        // The page's window was there before the program: what the visitor
+        // checked in it is picked once the program runs, as if just now.
+        if (visitorChoice >= 0) {
+            AfterStart([this, visitorChoice] { group_.ItemPicked(visitorChoice); });
         }
     }
 
@@ -341,9 +375,8 @@ private:
 
 class EditPeer final : public ElementPeer<backend::EditPeer> {
 public:
-    explicit EditPeer(TLabeledEdit& edit) : ElementPeer(CreateChild("input", edit)) {
-        const std::string id = NewId("edit");
-        Element().set("id", id);
+    explicit EditPeer(TLabeledEdit& edit) : ElementPeer(CreateChild("input", "edit", edit)) {
+        const std::string id = Element()["id"].as<std::string>();
         Element().set("type", "text");
         Element().set("autocomplete", "off");
         Element().set("spellcheck", false);
@@ -361,10 +394,15 @@ public:
 
 class FormPeer final : public ElementPeer<backend::FormPeer> {
 public:
-    explicit FormPeer(TForm& form) : ElementPeer(CreateChild("main", form)) {
+    explicit FormPeer(TForm& form) : ElementPeer(CreateForm(form)) {
         Element().set("className", "form");
-        Element().set("hidden", true);
         Element().set("tabIndex", -1);
+        // Said politely, after what the screen reader is saying, and never
+        // shown: the window's controls show the same.
+        status_ = CreateElement("p", "status", &Element());
+        status_.set("className", "status");
+        status_.call<void>("setAttribute", val("role"), val("status"));
+        status_.call<void>("setAttribute", val("aria-live"), val("polite"));
     }
 
     // The page centres the window; only its size is the form's.
@@ -395,6 +433,21 @@ public:
     }
     void SetFocus() override { Focus(Element()); }
     bool Focused() const override { return HasFocus(Element()); }
+    void Announce(const String& text) override { status_.set("textContent", text); }
+
+private:
+    // A window the page already shows stays shown while the program takes
+    // it over; a new one waits, hidden, until the program shows it.
+    static val CreateForm(const TForm& form) {
+        bool adopted = false;
+        val element = CreateChild("section", "Form", form, &adopted);
+        if (!adopted) {
+            element.set("hidden", true);
+        }
+        return element;
+    }
+
+    val status_ = val::null();
 };
 
 } // namespace
@@ -410,7 +463,8 @@ std::unique_ptr<FormPeer> CreatePeer(TForm& form) {
 // The caption of a labelled edit is a real label element, tied to the box.
 std::unique_ptr<LabelPeer> CreatePeer(TLabel& label) {
     const bool editCaption = dynamic_cast<TLabeledEdit*>(label.Owner()) != nullptr;
-    return std::make_unique<web::LabelPeer>(label, editCaption ? "label" : "span");
+    return editCaption ? std::make_unique<web::LabelPeer>(label, "label", "label")
+                       : std::make_unique<web::LabelPeer>(label, "a", "link");
 }
 
 std::unique_ptr<GroupBoxPeer> CreatePeer(TGroupBox& box) {

@@ -1,0 +1,138 @@
+// Writes the calculator's site: index.html with the window already in it,
+// and every other file under a name that carries a hash of its content,
+// each text file and the WebAssembly also precompressed (.gz and .br), so
+// that a server can send them compressed and let browsers keep them for a
+// year.
+//
+// The window's markup comes from the program itself: its browser backend,
+// built for Node.js (the window tool), builds the window into a document
+// with no browser behind it (static-dom.mjs), measuring text in the cut
+// font's metrics. What it built is written as markup, its elements' inline
+// styles as a style sheet by id. The price table comes from the price
+// model, through the text tool.
+//
+//   node build-site.mjs --out DIR --template index.html --page-css page.css
+//     --window-tool site-window.js --text-tool site-text.js
+//     --metrics tahoma-metrics.json --file NAME=PATH ...
+//
+// Each --file is a file of the site under its plain name (the name the
+// template and the page's style sheet use, in {{NAME}}).
+
+import { createHash } from 'node:crypto';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { parseArgs } from 'node:util';
+import zlib from 'node:zlib';
+import { StaticDocument, markup, styleRules } from './static-dom.mjs';
+
+const { values: options } = parseArgs({
+  options: {
+    out: { type: 'string' },
+    template: { type: 'string' },
+    'page-css': { type: 'string' },
+    'window-tool': { type: 'string' },
+    'text-tool': { type: 'string' },
+    metrics: { type: 'string' },
+    file: { type: 'string', multiple: true, default: [] },
+  },
+});
+
+// Builds the window into a static document and returns it.
+async function buildWindow() {
+  const metrics = JSON.parse(readFileSync(options.metrics, 'utf8'));
+  const document = new StaticDocument('Tahoma', metrics);
+  globalThis.document = document;
+  globalThis.window = globalThis;
+  const createWindow = createRequire(import.meta.url)(path.resolve(options['window-tool']));
+  await createWindow({ print: () => {}, printErr: (line) => process.stderr.write(`${line}\n`) });
+  delete globalThis.document;
+  return document;
+}
+
+function escape(text) {
+  return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+}
+
+// The price list as a table: formats across, materials down.
+function priceTable() {
+  const lines = execFileSync(process.execPath, [options['text-tool'], 'prices'], { encoding: 'utf8' })
+    .trimEnd().split('\n').map((line) => line.split('\t'));
+  const [header, ...rows] = lines;
+  let out = '<table>\n<caption class="visually-hidden">Цена одного плаката по материалу и формату</caption>\n';
+  out += `<thead><tr><th scope="col">Материал</th>${header.slice(1).map((f) => `<th scope="col">${escape(f)}</th>`).join('')}</tr></thead>\n<tbody>\n`;
+  for (const [material, ...prices] of rows) {
+    out += `<tr><th scope="row">${escape(material)}</th>${prices.map((p) => `<td>${escape(p)}</td>`).join('')}</tr>\n`;
+  }
+  return `${out}</tbody>\n</table>`;
+}
+
+function hashedName(name, content) {
+  const hash = createHash('sha256').update(content).digest('hex').slice(0, 10);
+  const dot = name.lastIndexOf('.');
+  return `${name.slice(0, dot)}.${hash}${name.slice(dot)}`;
+}
+
+function fill(text, names) {
+  return text.replace(/\{\{([\w.-]+)\}\}/g, (whole, key) => {
+    if (!(key in names)) {
+      throw new Error(`nothing for ${whole}`);
+    }
+    return names[key];
+  });
+}
+
+const compressible = /\.(html|css|js|svg|txt|wasm)$/;
+
+function write(name, content) {
+  const file = path.join(options.out, name);
+  writeFileSync(file, content);
+  if (compressible.test(name)) {
+    writeFileSync(`${file}.gz`, zlib.gzipSync(content, { level: 9 }));
+    writeFileSync(`${file}.br`, zlib.brotliCompressSync(content, {
+      params: {
+        [zlib.constants.BROTLI_PARAM_QUALITY]: 11,
+        [zlib.constants.BROTLI_PARAM_SIZE_HINT]: content.length,
+      },
+    }));
+  }
+}
+
+const document = await buildWindow();
+const form = document.body.children.find((e) => e.classList && e.className.split(' ').includes('form'));
+if (!form) {
+  throw new Error('the window tool made no window');
+}
+const platformSheet = document.getElementById('platform-style');
+
+rmSync(options.out, { recursive: true, force: true });
+mkdirSync(options.out, { recursive: true });
+
+// The files as they are, under hashed names; then the style sheet, which
+// names the font; then the page, which names them all.
+const names = {};
+for (const entry of options.file) {
+  const [name, source] = entry.split(/=(.*)/s);
+  const content = readFileSync(source);
+  names[name] = hashedName(name, content);
+  write(names[name], content);
+}
+const sheet = Buffer.from([
+  platformSheet.textContent.trim(),
+  styleRules(form),
+  fill(readFileSync(options['page-css'], 'utf8'), names).trim(),
+].join('\n') + '\n');
+names['site.css'] = hashedName('site.css', sheet);
+write(names['site.css'], sheet);
+
+// Until the page's script runs, the window's controls are disabled: with
+// script off there is no program behind them.
+const windowMarkup = markup(form, (e) => (e.localName === 'input' ? { disabled: '' } : {}));
+const page = fill(readFileSync(options.template, 'utf8').replace(/<!--[\s\S]*?-->\n?/g, ''), {
+  ...names,
+  caption: escape(document.title),
+  window: windowMarkup,
+  prices: priceTable(),
+});
+write('index.html', Buffer.from(page));
