@@ -1,19 +1,29 @@
-// The calculator's web page in Debian's headless Chromium, used as a visitor
-// uses it: controls are found by their role and accessible name, clicked
-// with the mouse, reached with Tab and the arrow keys. One browser serves
-// the whole run; each test opens the page afresh.
+// The calculator's web page in a headless browser, served by nginx under the
+// site's own server block (web/nginx.conf), used as a visitor uses it:
+// controls are found by their role and accessible name, clicked with the
+// mouse, reached with Tab and the arrow keys. The page is also looked at
+// before its program runs, with script off, when the program cannot start,
+// and as the server sends it. One browser serves the whole run; each test
+// opens the page afresh.
 //
 // WEB_SITE is the built site folder (build-web/site), SHOP_HOST the host
-// the links were built with.
+// the links were built with, BROWSER_ENGINE the browser (chromium, the
+// default, or firefox). A case the engine cannot drive is skipped, saying
+// why.
 
 import assert from 'node:assert/strict';
-import { readFile } from 'node:fs/promises';
+import { cp, mkdtemp, readFile, rm, unlink, writeFile } from 'node:fs/promises';
+import { request as httpRequest } from 'node:http';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { launch, serve } from './browser.mjs';
+import { brotliCompressSync, gzipSync } from 'node:zlib';
+import { engine, launch, serve } from './browser.mjs';
 
 const site = process.env.WEB_SITE ?? fileURLToPath(new URL('../../build-web/site', import.meta.url));
 const shop = `http://${process.env.SHOP_HOST ?? 'www.kalvestro.ru'}`;
+const firefox = engine === 'firefox';
 
 const caption = 'Калькулятор плакатов на заказ';
 const materials = ['Бумага с ламинацией', 'Самоклеющаяся пленка',
@@ -37,31 +47,63 @@ const links = [
   ['Рамки и перекидные для плакатов', '/?ua=39'],
   ['Интернет-магазин', '/?uid=00065958'],
 ];
+const stored = [materials[0], 'А2'];
 
+// The site's files by their names without the hash ("poster-calculator.wasm"
+// → "poster-calculator.1a2b3c4d.wasm"), as index.html and the files it
+// names name them.
+const hashedName = /[A-Za-z0-9_-]+\.[0-9a-f]{8,}\.(?:css|js|wasm|woff2|png|svg|txt)\b/g;
+async function siteFiles(folder) {
+  const files = new Map();
+  const queue = ['index.html'];
+  while (queue.length) {
+    const text = await readFile(join(folder, queue.shift()), 'utf8');
+    for (const [name] of text.matchAll(hashedName)) {
+      const plain = name.replace(/\.[0-9a-f]{8,}\./, '.');
+      if (!files.has(plain)) {
+        files.set(plain, name);
+        if (/\.(?:css|js)$/.test(name)) {
+          queue.push(name);
+        }
+      }
+    }
+  }
+  return files;
+}
+
+let files;
 let server;
 let browser;
-// Every console message of the page that is an error or a warning, every
-// uncaught exception, and every request the page made to another origin.
+// Every console message of a page in a normal run that is an error or a
+// warning, every uncaught exception, and every request to another origin.
 const complaints = [];
 const foreignRequests = [];
 // The addresses of the tabs the page opened, in order.
 const opened = [];
+const openedTargets = new WeakSet();
 let openedChanged = () => {};
 
-// A tab the page opened shows up with the address it was opened at; its
-// navigation then fails (no host resolves), which changes it no more.
+// A tab the page opened shows up with the address it was opened at (in
+// Firefox, on its error page, which names it); its navigation then fails (no
+// host resolves, or the proxy refuses), which changes it no more.
 function recordOpened(target) {
-  const url = target.url();
-  if (target.type() === 'page' && url.startsWith(`${shop}/`)) {
+  let url = target.url();
+  if (url.startsWith('about:neterror?')) {
+    url = new URLSearchParams(url.slice(url.indexOf('?') + 1)).get('u') ?? url;
+  }
+  if (target.type() === 'page' && url.startsWith(`${shop}/`) && !openedTargets.has(target)) {
+    openedTargets.add(target);
     opened.push(url);
     openedChanged();
   }
 }
 
 before(async () => {
+  files = await siteFiles(site);
   server = await serve(site);
   browser = await launch();
   browser.on('targetcreated', recordOpened);
+  browser.on('targetchanged', recordOpened);
 });
 
 after(async () => {
@@ -69,34 +111,121 @@ after(async () => {
   await server?.stop();
 });
 
-// `font`: the bytes the page gets for its font file, in place of its own.
-async function openCalculator(viewport = { width: 640, height: 480 }, font = null) {
+// A page of the browser, its messages and requests watched: in a normal run
+// any error or warning is a complaint; where the program is meant to fail,
+// only an uncaught exception is.
+async function newPage({ viewport = { width: 640, height: 480 }, failing = false } = {}) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
-  if (font) {
-    await page.setRequestInterception(true);
-    page.on('request', (request) => {
-      if (request.url().endsWith('/tahoma.woff2')) {
-        request.respond({ contentType: 'font/ttf', body: font });
-      } else {
-        request.continue();
-      }
-    });
-  }
   page.on('console', (message) => {
-    if (['error', 'warn', 'warning'].includes(message.type())) {
+    if (!failing && ['error', 'warn', 'warning'].includes(message.type())) {
       complaints.push(`${message.type()}: ${message.text()}`);
     }
   });
   page.on('pageerror', (error) => complaints.push(`exception: ${error.message}`));
   page.on('request', (request) => {
-    if (!request.url().startsWith(`${server.origin}/`)) {
+    if (!request.url().startsWith('http://127.0.0.1:')) {
       foreignRequests.push(request.url());
     }
   });
-  await page.goto(`${server.origin}/`);
-  await page.waitForSelector('main:not([hidden])');
   return page;
+}
+
+// Hands each request of `page` whose address ends in one of `ends` to
+// `answer` (which continues, answers or holds it); lets the others through.
+async function intercept(page, ends, answer) {
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    const path = new URL(request.url()).pathname;
+    if (ends.some((end) => path.endsWith(`/${end}`))) {
+      answer(request);
+    } else {
+      request.continue();
+    }
+  });
+}
+
+// The page with its program running. `font`: the bytes the page gets for
+// its font file, in place of its own.
+async function openCalculator({ viewport, font = null } = {}) {
+  const page = await newPage({ viewport });
+  if (font) {
+    await intercept(page, [files.get('tahoma.woff2')],
+      (request) => request.respond({ contentType: 'font/ttf', body: font }));
+  }
+  await page.goto(`${server.origin}/`);
+  await page.waitForSelector('html[data-calculator="ready"]');
+  return page;
+}
+
+// The page with the program's WebAssembly held back until release() is
+// called, the window's controls enabled for the visitor meanwhile.
+async function openLoading() {
+  const page = await newPage();
+  const held = [];
+  let release = null;
+  const released = new Promise((resolve) => { release = resolve; });
+  await intercept(page, [files.get('poster-calculator.wasm')], (request) => {
+    held.push(request);
+    released.then(() => request.continue());
+  });
+  await page.goto(`${server.origin}/`);
+  await page.waitForSelector('#Form1 input:not([disabled])');
+  assert.equal(await page.$eval('html', (html) => html.dataset.calculator), 'loading');
+  return { page, release };
+}
+
+// The page with script off: Chromium switches it off for the page; in
+// Firefox (whose WebDriver BiDi cannot), the page comes from a copy of the
+// site without its scripts, which is what a browser without script sees
+// apart from the noscript notice.
+let scriptless = null;
+async function openScriptOff() {
+  const page = await newPage();
+  if (firefox) {
+    scriptless ??= await servedCopy(async (folder) => {
+      for (const [plain, name] of files) {
+        if (plain.endsWith('.js')) {
+          await removeFile(folder, name);
+        }
+      }
+    });
+    await page.goto(`${scriptless.server.origin}/`);
+  } else {
+    await page.setJavaScriptEnabled(false);
+    await page.goto(`${server.origin}/`);
+  }
+  return page;
+}
+
+// A copy of the site, changed by `change(folder)`, served by its own nginx
+// (with `options` for serve()); stopped and removed after the run.
+const copies = [];
+async function servedCopy(change, options = {}) {
+  const folder = await mkdtemp(join(tmpdir(), 'site-copy-'));
+  await cp(site, folder, { recursive: true });
+  await change(folder);
+  const copy = { folder, server: await serve(folder, options) };
+  copies.push(copy);
+  return copy;
+}
+after(async () => {
+  for (const { folder, server: copyServer } of copies) {
+    await copyServer.stop();
+    await rm(folder, { recursive: true, force: true });
+  }
+});
+
+// A file of the site with its precompressed neighbours.
+async function removeFile(folder, name) {
+  for (const suffix of ['', '.br', '.gz']) {
+    await unlink(join(folder, name + suffix)).catch(() => {});
+  }
+}
+async function replaceFile(folder, name, bytes) {
+  await writeFile(join(folder, name), bytes);
+  await writeFile(join(folder, `${name}.br`), brotliCompressSync(bytes));
+  await writeFile(join(folder, `${name}.gz`), gzipSync(bytes));
 }
 
 function control(page, role, name) {
@@ -114,20 +243,21 @@ async function expectPrice(page, text, message) {
   assert.equal(shown, text, message);
 }
 
-// The names of the checked radio items, materials first.
-async function checkedItems(page) {
-  const checked = (node) => [
-    ...(node.role === 'radio' && node.checked === true ? [node.name] : []),
-    ...(node.children ?? []).flatMap(checked),
-  ];
-  return checked(await page.accessibility.snapshot());
+// The texts of the checked radio items in the window, materials first.
+function checkedItems(page) {
+  return page.$$eval('#Form1 input[type=radio]:checked',
+    (inputs) => inputs.map((input) => input.closest('label').textContent.trim()));
 }
 
-// The role and name of the control with the keyboard focus.
-async function focused(page) {
-  const find = (node) => (node.focused ? node : (node.children ?? []).map(find).find(Boolean));
-  const node = find(await page.accessibility.snapshot());
-  return node && `${node.role} ${node.name}`;
+// Whether the control of that role and name has the keyboard focus; fails
+// saying what has it instead.
+async function expectFocus(page, role, name, message) {
+  const wanted = await control(page, role, name);
+  const other = await wanted.evaluate((element) => {
+    const active = document.activeElement;
+    return active === element ? null : `${active?.localName} ${active?.textContent?.trim() ?? ''}`;
+  });
+  assert.equal(other, null, `${message}: ${role} ${name} focused`);
 }
 
 // Resolves once the page has opened `count` tabs in all.
@@ -147,52 +277,102 @@ function openedTabs(count) {
 // Closes the tabs the page opened and brings the calculator back to front.
 async function closeOpenedTabs(page) {
   for (const other of await browser.pages()) {
-    if (other !== page && other.url() !== `${server.origin}/`) {
+    if (other !== page && !other.url().startsWith('http://127.0.0.1:')) {
       await other.close();
     }
   }
   await page.bringToFront();
 }
 
+// What the window and the table show without the program: the stored
+// choices and price, every control disabled, the six links as plain links,
+// the whole price list.
+async function expectStaticPage(page, message) {
+  const state = await page.$eval('#Form1', (form) => ({
+    price: form.querySelector('input[type=text]').value,
+    enabled: form.querySelectorAll('input:not([disabled])').length,
+    links: [...form.querySelectorAll('a[href]')].map((a) =>
+      [a.textContent.trim(), a.getAttribute('href'), a.target, a.rel]),
+  }));
+  assert.deepEqual(state, {
+    price: '125',
+    enabled: 0,
+    links: links.map(([name, path]) => [name, shop + path, '_blank', 'noopener']),
+  }, message);
+  assert.deepEqual(await checkedItems(page), stored, message);
+  const table = await page.$eval('details#prices', (details) => ({
+    open: details.open,
+    summary: details.querySelector('summary').textContent.trim(),
+    head: [...details.querySelectorAll('thead th')].map((th) => th.textContent.trim()).filter(Boolean),
+    rows: [...details.querySelectorAll('tbody tr')].map((tr) => [
+      tr.querySelector('th').textContent.trim(),
+      ...[...tr.querySelectorAll('td')].map((td) => td.textContent.trim()),
+    ]),
+  }));
+  assert.deepEqual(table, {
+    open: true,
+    summary: 'Все цены',
+    head: formats,
+    rows: materials.map((material, m) => [material, ...prices[m]]),
+  }, message);
+}
+
+// The place of every element of the window, relative to the page.
+function windowBoxes(page) {
+  return page.$$eval('#Form1, #Form1 *', (elements) => elements.map((element) => {
+    const r = element.getBoundingClientRect();
+    return `${element.localName}#${element.id} ${r.left},${r.top} ${r.width}x${r.height}`;
+  }));
+}
+
 test('first appearance: the window as stored, paper and А2 chosen, price 125', async () => {
   const page = await openCalculator();
   assert.equal(await page.title(), caption);
-  assert.equal(await page.$eval('html', (html) => html.lang), 'ru');
-  assert.deepEqual(await checkedItems(page), [materials[0], 'А2']);
+  const head = await page.evaluate(() => ({
+    lang: document.documentElement.lang,
+    heading: document.querySelector('h1').textContent,
+    window: document.querySelector('section#Form1.form').getAttribute('aria-label'),
+    description: /[а-я]/.test(document.querySelector('meta[name=description]')?.content ?? ''),
+    themeColor: Boolean(document.querySelector('meta[name=theme-color]')?.content),
+    icons: [...document.querySelectorAll('link[rel=icon]')].map((link) => link.type).sort(),
+  }));
+  assert.deepEqual(head, {
+    lang: 'ru', heading: caption, window: caption, description: true, themeColor: true,
+    icons: ['image/png', 'image/svg+xml'],
+  });
+  assert.deepEqual(await checkedItems(page), stored);
   await expectPrice(page, '125');
   assert.equal(await (await priceBox(page)).evaluate((e) => e.readOnly), true);
 
-  // Each frame holds its own controls, in order.
-  const tree = await page.accessibility.snapshot({ interestingOnly: false });
-  const find = (node, role, name) =>
-    node.role === role && node.name === name
-      ? node
-      : (node.children ?? []).map((c) => find(c, role, name)).find(Boolean);
-  const names = (node, role) =>
-    node.role === role ? [node.name] : (node.children ?? []).flatMap((c) => names(c, role));
+  // Each frame holds its own controls, in order: found by role and name,
+  // their order that of the document.
   const frames = [
     ['МАТЕРИАЛ ИЗГОТОВЛЕНИЯ', 'radio', materials],
     ['ФОРМАТ', 'radio', formats],
     ['ПОЛЕЗНЫЕ ССЫЛКИ', 'link', links.map(([name]) => name)],
   ];
   for (const [frame, role, expected] of frames) {
-    const group = find(tree, 'group', frame);
-    assert.ok(group, `group ${frame}`);
-    assert.deepEqual(names(group, role), expected, frame);
+    const group = await control(page, 'group', frame);
+    const all = await group.$$(`::-p-aria([role="${role}"])`);
+    assert.equal(all.length, expected.length, frame);
+    const found = await Promise.all(expected.map((name) => group.$(`::-p-aria([name="${name}"][role="${role}"])`)));
+    const order = await page.evaluate((...elements) => elements.every((e, i) =>
+      i === 0 || (elements[i - 1].compareDocumentPosition(e) & Node.DOCUMENT_POSITION_FOLLOWING)), ...found);
+    assert.ok(found.every(Boolean) && order, `${frame}: ${expected}`);
   }
 
   // Where everything stands: the stored layout, in CSS pixels of the
   // window's client area. Labels are as wide as their text.
-  const stored = [
+  const layout = [
     ['group', 'МАТЕРИАЛ ИЗГОТОВЛЕНИЯ', [8, 8, 233, 161]],
     ['group', 'ФОРМАТ', [247, 8, 66, 113]],
     ['textbox', 'Цена', [247, 148, 66, 21]],
     ['group', 'ПОЛЕЗНЫЕ ССЫЛКИ', [8, 175, 305, 130]],
     ...links.map(([name], i) => ['link', name, [18, 192 + 19 * i, null, 13]]),
   ];
-  for (const [role, name, bounds] of stored) {
+  for (const [role, name, bounds] of layout) {
     const box = await (await control(page, role, name)).evaluate((element) => {
-      const form = element.closest('main');
+      const form = element.closest('#Form1');
       const outer = form.getBoundingClientRect();
       const own = element.getBoundingClientRect();
       const left = outer.left + form.clientLeft;
@@ -201,9 +381,9 @@ test('first appearance: the window as stored, paper and А2 chosen, price 125', 
     });
     assert.deepEqual(box.map((v, i) => (bounds[i] === null ? null : v)), bounds, `${role} ${name}`);
   }
-  const label = await page.$eval('label[for]', (element) => [element.textContent, element.control.value]);
+  const label = await page.$eval('#Form1 label[for]', (element) => [element.textContent, element.control.value]);
   assert.deepEqual(label, ['Цена', '125']);
-  assert.deepEqual(await page.$eval('main', (m) => [m.clientWidth, m.clientHeight]), [317, 310]);
+  assert.deepEqual(await page.$eval('#Form1', (m) => [m.clientWidth, m.clientHeight]), [317, 310]);
   await page.close();
 });
 
@@ -251,36 +431,77 @@ test('not offered, then another material; re-clicking; the far end of a row', as
   await page.close();
 });
 
+// Each change is announced once, with the new price, through the window's
+// polite live region.
+test('the live region announces each new price once', async () => {
+  const page = await openCalculator();
+  await page.$eval('#Form1 [role=status][aria-live=polite]', (region) => {
+    window.announced = [];
+    new MutationObserver(() => {
+      if (region.textContent.trim()) {
+        window.announced.push(region.textContent.trim());
+      }
+    }).observe(region, { childList: true, characterData: true, subtree: true });
+  });
+  // The second change's announcement shows that the first one is over.
+  await (await control(page, 'radio', materials[3])).click();
+  await page.waitForFunction(() => window.announced.length >= 1);
+  await (await control(page, 'radio', 'А1')).click();
+  await page.waitForFunction(() => window.announced.length >= 2);
+  const announced = await page.evaluate(() => window.announced);
+  assert.equal(announced.length, 2, `announced: ${announced}`);
+  assert.match(announced[0], /^\D*400\D*$/);
+  assert.match(announced[1], /^\D*750\D*$/);
+  await page.close();
+});
+
 test('the price box can be copied from but not changed', async () => {
   const page = await openCalculator();
-  await browser.defaultBrowserContext().overridePermissions(server.origin,
-    ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  // Chromium takes editing commands with the keys; Firefox acts on the keys
+  // themselves.
+  const shortcut = async (key, commands) => {
+    if (firefox) {
+      await page.keyboard.down('Control');
+      for (const letter of key) {
+        await page.keyboard.press(letter);
+      }
+      await page.keyboard.up('Control');
+    } else {
+      await page.keyboard.press(`Key${key.at(-1).toUpperCase()}`, { commands });
+    }
+  };
+  if (!firefox) {
+    await browser.defaultBrowserContext().overridePermissions(server.origin,
+      ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  }
   const box = await priceBox(page);
   await box.click();
-  assert.equal(await focused(page), 'textbox Цена');
+  await expectFocus(page, 'textbox', 'Цена', 'click');
   await page.evaluate(() => navigator.clipboard.writeText('999'));
   const edits = [
     ['type', () => page.keyboard.type('7')],
     ['Backspace', () => page.keyboard.press('Backspace')],
     ['Delete', () => page.keyboard.press('Delete')],
-    ['paste', () => page.keyboard.press('KeyV', { commands: ['paste'] })],
-    ['cut', () => page.keyboard.press('KeyX', { commands: ['selectAll', 'cut'] })],
+    ['paste', () => shortcut('v', ['paste'])],
+    ['cut', () => shortcut('ax', ['selectAll', 'cut'])],
   ];
   for (const [name, edit] of edits) {
     await page.keyboard.press('End');
     await edit();
     assert.equal(await box.evaluate((e) => e.value), '125', name);
   }
-  await page.keyboard.press('KeyC', { commands: ['selectAll', 'copy'] });
+  await shortcut('ac', ['selectAll', 'copy']);
   assert.deepEqual(await box.evaluate((e) => [e.selectionStart, e.selectionEnd]), [0, 3]);
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()), '125');
   await page.close();
 });
 
-// Plain until the mouse is over it, pure blue and underlined then, black and
-// plain after; a click opens the shop's page in one new tab and changes
-// nothing in the window.
-test('links: the look under the mouse, and a click opens the page in a new tab', async () => {
+// Real links to the shop's pages, opening in a new tab. Plain until the
+// mouse is over one, pure blue and underlined then, black and plain after;
+// a click opens the shop's page in exactly one new tab (the program opens
+// it, the link's own navigation is stopped) and changes nothing in the
+// window.
+test('links: the look under the mouse, and a click opens the page in one new tab', async () => {
   const page = await openCalculator();
   // The browser may hand a mouse move to the page with its next frame, so
   // each look is waited for; a wrong one fails showing what it is.
@@ -299,6 +520,8 @@ test('links: the look under the mouse, and a click opens the page in a new tab',
   const before = opened.length;
   for (const [i, [name, path]] of links.entries()) {
     const link = await control(page, 'link', name);
+    assert.deepEqual(await link.evaluate((a) => [a.localName, a.href, a.target, a.rel]),
+      ['a', shop + path, '_blank', 'noopener'], name);
     await expectLook(link, 'rgb(0, 0, 0) none', `${name} before`);
     await link.hover();
     await expectLook(link, 'rgb(0, 0, 255) underline', `${name} under the mouse`);
@@ -310,9 +533,13 @@ test('links: the look under the mouse, and a click opens the page in a new tab',
     assert.equal(opened.at(-1), shop + path, name);
     await closeOpenedTabs(page);
   }
-  assert.deepEqual(opened.slice(before), links.map(([, path]) => shop + path));
+  // One more click, whose tab comes after any second tab the last one made.
+  await (await control(page, 'link', links[0][0])).click();
+  await openedTabs(before + links.length + 1);
+  await closeOpenedTabs(page);
+  assert.deepEqual(opened.slice(before), [...links, links[0]].map(([, path]) => shop + path));
   await expectPrice(page, '125');
-  assert.deepEqual(await checkedItems(page), [materials[0], 'А2']);
+  assert.deepEqual(await checkedItems(page), stored);
   await page.close();
 });
 
@@ -321,24 +548,24 @@ test('keyboard: Tab order, arrows move the choice round each list, Enter opens a
   await page.bringToFront();
   // Each step: the key, the focused control after it, the price then.
   const steps = [
-    ['Tab', `radio ${materials[0]}`, '125'],
-    ['ArrowDown', `radio ${materials[1]}`, '200'],
-    ['ArrowUp', `radio ${materials[0]}`, '125'],
-    ['ArrowUp', `radio ${materials[5]}`, '575'],
-    ['ArrowRight', `radio ${materials[0]}`, '125'],
-    ['ArrowLeft', `radio ${materials[5]}`, '575'],
-    ['ArrowDown', `radio ${materials[0]}`, '125'],
-    ['Tab', 'radio А2', '125'],
-    ['ArrowDown', 'radio А1', '200'],
-    ['ArrowDown', 'radio А0', 'НЕТ'],
-    ['ArrowDown', 'radio А4', '69'],
-    ['ArrowUp', 'radio А0', 'НЕТ'],
-    ['ArrowLeft', 'radio А1', '200'],
-    ['Tab', 'textbox Цена', '200'],
-    ...links.map(([name]) => ['Tab', `link ${name}`, '200']),
-    ['Shift+Tab', `link ${links[4][0]}`, '200'],
+    ['Tab', ['radio', materials[0]], '125'],
+    ['ArrowDown', ['radio', materials[1]], '200'],
+    ['ArrowUp', ['radio', materials[0]], '125'],
+    ['ArrowUp', ['radio', materials[5]], '575'],
+    ['ArrowRight', ['radio', materials[0]], '125'],
+    ['ArrowLeft', ['radio', materials[5]], '575'],
+    ['ArrowDown', ['radio', materials[0]], '125'],
+    ['Tab', ['radio', 'А2'], '125'],
+    ['ArrowDown', ['radio', 'А1'], '200'],
+    ['ArrowDown', ['radio', 'А0'], 'НЕТ'],
+    ['ArrowDown', ['radio', 'А4'], '69'],
+    ['ArrowUp', ['radio', 'А0'], 'НЕТ'],
+    ['ArrowLeft', ['radio', 'А1'], '200'],
+    ['Tab', ['textbox', 'Цена'], '200'],
+    ...links.map(([name]) => ['Tab', ['link', name], '200']),
+    ['Shift+Tab', ['link', links[4][0]], '200'],
   ];
-  for (const [key, where, price] of steps) {
+  for (const [key, [role, name], price] of steps) {
     if (key === 'Shift+Tab') {
       await page.keyboard.down('Shift');
       await page.keyboard.press('Tab');
@@ -346,8 +573,8 @@ test('keyboard: Tab order, arrows move the choice round each list, Enter opens a
     } else {
       await page.keyboard.press(key);
     }
-    assert.equal(await focused(page), where, key);
-    await expectPrice(page, price, `${key} to ${where}`);
+    await expectFocus(page, role, name, key);
+    await expectPrice(page, price, `${key} to ${role} ${name}`);
   }
   assert.deepEqual(await checkedItems(page), [materials[0], 'А1']);
 
@@ -356,14 +583,14 @@ test('keyboard: Tab order, arrows move the choice round each list, Enter opens a
   await openedTabs(before + 1);
   assert.equal(opened.at(-1), shop + links[4][1]);
   await closeOpenedTabs(page);
-  assert.equal(await focused(page), `link ${links[4][0]}`);
+  await expectFocus(page, 'link', links[4][0], 'back from the tab');
   await expectPrice(page, '200');
   await page.close();
 });
 
 test('on a narrow screen the whole window is scaled down to fit and still works', async () => {
-  const page = await openCalculator({ width: 240, height: 480 });
-  const box = await page.$eval('main', (m) => {
+  const page = await openCalculator({ viewport: { width: 240, height: 480 } });
+  const box = await page.$eval('#Form1', (m) => {
     const r = m.getBoundingClientRect();
     return [r.left, r.right, r.width];
   });
@@ -378,8 +605,8 @@ test('on a narrow screen the whole window is scaled down to fit and still works'
 // wide for their place narrowed to fit it.
 test('in a wider font no text is cut off', async () => {
   const wide = await readFile('/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf');
-  const page = await openCalculator(undefined, wide);
-  const texts = await page.$$eval('main legend, main .item span, main [role=link]', (elements) =>
+  const page = await openCalculator({ font: wide });
+  const texts = await page.$$eval('#Form1 legend, #Form1 .item span, #Form1 a[href]', (elements) =>
     elements.map((e) => {
       const place = (e.closest('.item') ?? e.closest('fieldset')).getBoundingClientRect();
       // The text as drawn, and its own width before any narrowing.
@@ -395,6 +622,188 @@ test('in a wider font no text is cut off', async () => {
   // The font is wide enough that something had to be narrowed.
   assert.ok(texts.some(({ whole, end }) => whole > end), 'every text fitted as it was');
   await expectPrice(page, '125');
+  await page.close();
+});
+
+// Without script the page is still the price list: the window as stored,
+// disabled, its links plain links, and the table.
+test('with script off: the window with its price, the links and the whole table', async () => {
+  const page = await openScriptOff();
+  await expectStaticPage(page, 'script off');
+  assert.equal(await page.$eval('html', (html) => html.dataset.calculator), 'loading');
+  if (!firefox) {
+    assert.match(await page.$eval('noscript', (e) => e.textContent), /JavaScript/);
+    assert.ok(await page.$eval('noscript', (e) => e.checkVisibility()), 'noscript notice shown');
+  }
+  const before = opened.length;
+  await (await control(page, 'link', links[2][0])).click();
+  await openedTabs(before + 1);
+  assert.equal(opened.at(-1), shop + links[2][1]);
+  await closeOpenedTabs(page);
+  await page.close();
+});
+
+// Each way the program can fail to start, on a copy of the site: the page
+// falls back to its window as stored, disabled, the notice, and the table.
+const failures = [
+  ['the WebAssembly missing', (folder) => removeFile(folder, files.get('poster-calculator.wasm'))],
+  ['the WebAssembly damaged', (folder) => replaceFile(folder, files.get('poster-calculator.wasm'),
+    Buffer.from('\0asm\x01\0\0\0 this is not a module'))],
+  ['the program\'s script missing', (folder) => removeFile(folder, files.get('poster-calculator.js'))],
+];
+for (const [name, change] of failures) {
+  test(`with ${name} the page says so and shows the price table`, async () => {
+    const { server: copy } = await servedCopy(change);
+    const page = await newPage({ failing: true });
+    const exceptions = [];
+    page.on('pageerror', (error) => exceptions.push(error.message));
+    await page.goto(`${copy.origin}/`);
+    await page.waitForSelector('html[data-calculator="failed"]');
+    assert.ok(await page.$eval('#calculator-failed[role=alert]', (e) => !e.hidden && e.checkVisibility()));
+    assert.match(await page.$eval('#calculator-failed', (e) => e.textContent), /не запустился/);
+    await expectStaticPage(page, name);
+    assert.deepEqual(exceptions, []);
+    await page.close();
+  });
+}
+
+// A server that sends the WebAssembly as anything but application/wasm
+// still gets a working calculator, compiled from the bytes.
+test('with the WebAssembly sent as application/octet-stream the calculator works', async () => {
+  const { server: copy } = await servedCopy(async () => {}, { wasmType: 'application/octet-stream' });
+  const page = await newPage();
+  await page.goto(`${copy.origin}/`);
+  await page.waitForSelector('html[data-calculator="ready"]');
+  await (await control(page, 'radio', materials[3])).click();
+  await expectPrice(page, '400');
+  await page.close();
+});
+
+// What nginx sends, asked for directly (no browser in between).
+function get(origin, path, headers = {}) {
+  return new Promise((resolve, reject) => {
+    httpRequest(`${origin}${path}`, { headers }, (response) => {
+      response.resume();
+      response.on('end', () => resolve(response));
+    }).on('error', reject).end();
+  });
+}
+
+test('the server\'s headers: policy, types, brotli, caching', async () => {
+  const page = await get(server.origin, '/', { 'accept-encoding': 'br' });
+  const policy = page.headers['content-security-policy'] ?? '';
+  assert.match(policy, /script-src 'self' 'wasm-unsafe-eval'/);
+  assert.match(policy, /default-src 'none'/);
+  assert.doesNotMatch(policy, /'unsafe-inline'|'unsafe-eval'/);
+  // Each kind of file: its type, and how long it may be kept.
+  const kinds = [
+    ['/', 'text/html', 'no-cache'],
+    [`/${files.get('site.css')}`, 'text/css', 'public, max-age=31536000, immutable'],
+    [`/${files.get('start.js')}`, 'text/javascript', 'public, max-age=31536000, immutable'],
+    [`/${files.get('poster-calculator.js')}`, 'text/javascript', 'public, max-age=31536000, immutable'],
+    [`/${files.get('poster-calculator.wasm')}`, 'application/wasm', 'public, max-age=31536000, immutable'],
+    [`/${files.get('tahoma.woff2')}`, 'font/woff2', 'public, max-age=31536000, immutable'],
+  ];
+  for (const [path, type, cache] of kinds) {
+    const plain = await get(server.origin, path);
+    const brotli = await get(server.origin, path, { 'accept-encoding': 'gzip, br' });
+    const got = (response) => [response.statusCode, response.headers['content-type']?.split(';')[0],
+      response.headers['cache-control'], response.headers['x-content-type-options'],
+      response.headers['referrer-policy'], response.headers['content-security-policy']];
+    assert.deepEqual(got(plain), [200, type, cache, 'nosniff', 'strict-origin-when-cross-origin', policy], path);
+    assert.deepEqual(got(brotli), got(plain), `${path} in brotli`);
+    assert.equal(plain.headers['content-encoding'], undefined, path);
+    // Text and the WebAssembly come precompressed; the font is already.
+    assert.equal(brotli.headers['content-encoding'], type === 'font/woff2' ? undefined : 'br', path);
+  }
+  // Nothing but the site: not its precompressed files by name, nor anything
+  // unknown.
+  for (const path of [`/${files.get('start.js')}.br`, '/start.js', '/nginx.conf']) {
+    assert.equal((await get(server.origin, path)).statusCode, 404, path);
+  }
+});
+
+// A visitor's choice made while the program is still loading is kept: the
+// program takes the window over as it finds it.
+test('a choice made before the program is ready is kept', async () => {
+  const { page, release } = await openLoading();
+  await (await control(page, 'radio', materials[3])).click();
+  await (await control(page, 'radio', 'А1')).click();
+  release();
+  await page.waitForSelector('html[data-calculator="ready"]');
+  assert.deepEqual(await checkedItems(page), [materials[3], 'А1']);
+  await expectPrice(page, '750');
+  await (await control(page, 'radio', 'А3')).click();
+  await expectPrice(page, '225');
+  await page.close();
+});
+
+// The window the page shows before its program runs is the window the
+// program then runs in: nothing of it moves or changes size.
+test('no layout shift while the program starts', async () => {
+  const scriptOff = await openScriptOff();
+  const withoutScript = await windowBoxes(scriptOff);
+  await scriptOff.close();
+
+  const { page, release } = await openLoading();
+  if (!firefox) {
+    // Every layout shift since the page began, the visitor's own excepted.
+    await page.evaluate(() => {
+      window.shifts = 0;
+      const observer = new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) {
+          window.shifts += entry.hadRecentInput ? 0 : entry.value;
+        }
+      });
+      observer.observe({ type: 'layout-shift', buffered: true });
+      window.shiftObserver = observer;
+    });
+  }
+  const loading = await windowBoxes(page);
+  release();
+  await page.waitForSelector('html[data-calculator="ready"]');
+  const ready = await windowBoxes(page);
+  assert.deepEqual(loading, withoutScript, 'script off and loading');
+  assert.deepEqual(ready, loading, 'loading and ready');
+  if (!firefox) {
+    const shifts = await page.evaluate(() => {
+      for (const entry of window.shiftObserver.takeRecords()) {
+        window.shifts += entry.hadRecentInput ? 0 : entry.value;
+      }
+      return window.shifts;
+    });
+    assert.equal(shifts, 0, 'layout shift');
+  }
+  await page.close();
+});
+
+// In forced colours (Windows' high contrast) the checked item's mark still
+// shows: it is not the same picture as an unchecked one's.
+test('in forced colours the checked radio item looks checked', async (t) => {
+  if (firefox) {
+    t.skip('Firefox over WebDriver BiDi cannot emulate forced colours');
+    return;
+  }
+  const page = await openCalculator();
+  const session = await page.createCDPSession();
+  await session.send('Emulation.setEmulatedMedia', { features: [{ name: 'forced-colors', value: 'active' }] });
+  assert.ok(await page.evaluate(() => matchMedia('(forced-colors: active)').matches));
+  const mark = async (name) => {
+    const box = await (await control(page, 'radio', name)).boundingBox();
+    return page.screenshot({ clip: box });
+  };
+  const checked = await mark('А2');
+  const unchecked = await mark('А3');
+  assert.equal(checked.length > 0 && unchecked.length > 0, true);
+  assert.notDeepEqual(checked, unchecked);
+  // And the mark follows the choice (the mouse away, no focus to show).
+  await (await control(page, 'radio', 'А3')).click();
+  await expectPrice(page, '88');
+  await page.mouse.move(1, 1);
+  await page.evaluate(() => document.activeElement?.blur());
+  assert.deepEqual(await mark('А3'), checked);
+  assert.deepEqual(await mark('А2'), unchecked);
+  await session.detach();
   await page.close();
 });
 
