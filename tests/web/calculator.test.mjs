@@ -303,7 +303,7 @@ async function expectStaticPage(page, message) {
   const table = await page.$eval('details#prices', (details) => ({
     open: details.open,
     summary: details.querySelector('summary').textContent.trim(),
-    head: [...details.querySelectorAll('thead th')].map((th) => th.textContent.trim()).filter(Boolean),
+    head: [...details.querySelectorAll('thead th')].map((th) => th.textContent.trim()),
     rows: [...details.querySelectorAll('tbody tr')].map((tr) => [
       tr.querySelector('th').textContent.trim(),
       ...[...tr.querySelectorAll('td')].map((td) => td.textContent.trim()),
@@ -312,7 +312,7 @@ async function expectStaticPage(page, message) {
   assert.deepEqual(table, {
     open: true,
     summary: 'Все цены',
-    head: formats,
+    head: ['Материал', ...formats],
     rows: materials.map((material, m) => [material, ...prices[m]]),
   }, message);
 }
