@@ -122,9 +122,24 @@ async function newPage({ viewport = { width: 640, height: 480 }, failing = false
       complaints.push(`${message.type()}: ${message.text()}`);
     }
   });
-  page.on('pageerror', (error) => complaints.push(`exception: ${error.message}`));
+  // Firefox reports a script it would not run (a 404 page in place of a
+  // missing file) as a page error: that is the browser's notice of a failed
+  // load, as Chromium's console error is, not an exception of the page's.
+  page.exceptions = [];
+  page.on('pageerror', (error) => {
+    if (/^The resource from “[^”]*” was blocked/.test(error.message)) {
+      if (!failing) {
+        complaints.push(`error: ${error.message}`);
+      }
+    } else {
+      page.exceptions.push(error.message);
+      complaints.push(`exception: ${error.message}`);
+    }
+  });
+  // (A data: address is no request to anywhere: Firefox draws the price
+  // table's disclosure triangle in a font of its own given as one.)
   page.on('request', (request) => {
-    if (!request.url().startsWith('http://127.0.0.1:')) {
+    if (!/^(?:http:\/\/127\.0\.0\.1:\d+\/|data:)/.test(request.url())) {
       foreignRequests.push(request.url());
     }
   });
@@ -177,7 +192,7 @@ async function openLoading() {
 
 // The page with script off: Chromium switches it off for the page; in
 // Firefox (whose WebDriver BiDi cannot), the page comes from a copy of the
-// site without its scripts, which is what a browser without script sees
+// site whose scripts are empty, which is what a browser without script sees
 // apart from the noscript notice.
 let scriptless = null;
 async function openScriptOff() {
@@ -186,7 +201,7 @@ async function openScriptOff() {
     scriptless ??= await servedCopy(async (folder) => {
       for (const [plain, name] of files) {
         if (plain.endsWith('.js')) {
-          await removeFile(folder, name);
+          await replaceFile(folder, name, Buffer.alloc(0));
         }
       }
     });
@@ -655,14 +670,12 @@ for (const [name, change] of failures) {
   test(`with ${name} the page says so and shows the price table`, async () => {
     const { server: copy } = await servedCopy(change);
     const page = await newPage({ failing: true });
-    const exceptions = [];
-    page.on('pageerror', (error) => exceptions.push(error.message));
     await page.goto(`${copy.origin}/`);
     await page.waitForSelector('html[data-calculator="failed"]');
     assert.ok(await page.$eval('#calculator-failed[role=alert]', (e) => !e.hidden && e.checkVisibility()));
     assert.match(await page.$eval('#calculator-failed', (e) => e.textContent), /не запустился/);
     await expectStaticPage(page, name);
-    assert.deepEqual(exceptions, []);
+    assert.deepEqual(page.exceptions, []);
     await page.close();
   });
 }
