@@ -605,11 +605,13 @@ test('keyboard: Tab order, arrows move the choice round each list, Enter opens a
 
 test('on a narrow screen the whole window is scaled down to fit and still works', async () => {
   const page = await openCalculator({ viewport: { width: 240, height: 480 } });
+  // Within the page's width, which is less than the screen's where the
+  // browser shows a scroll bar beside it.
   const box = await page.$eval('#Form1', (m) => {
     const r = m.getBoundingClientRect();
-    return [r.left, r.right, r.width];
+    return [r.left, r.right, r.width, document.documentElement.clientWidth];
   });
-  assert.ok(box[0] >= 0 && box[1] <= 240 && box[2] > 200, `window at ${box}`);
+  assert.ok(box[0] >= 0 && box[1] <= box[3] && box[2] > 200, `window at ${box}`);
   await (await control(page, 'radio', materials[1])).click();
   await expectPrice(page, '200');
   await page.close();
