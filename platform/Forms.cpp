@@ -135,7 +135,7 @@ void TForm::LoadLayout(const layout::Form& stored, const layout::Published& publ
     borderIcons_ = stored.BorderIcons;
     position_ = stored.Position;
     color_ = stored.Color;
-    FormPeer().SetStyle(borderStyle_, borderIcons_, color_);
+    FormPeer().SetStyle(FrameOf(borderStyle_, borderIcons_), color_);
     Font().Assign(stored.Font);
     SetCaption(String(stored.Caption));
     SetBounds({0, 0, stored.ClientWidth, stored.ClientHeight});
@@ -215,10 +215,40 @@ void TForm::DoCreate() {
     }
 }
 
+// A centred window is centred with its frame in the work area of the screen
+// it is on, whatever the position asks: its middle on the middle of the
+// screen the user works on, clear of panels and docks. (One screen or many,
+// centring on the whole desktop would put it across two.)
+void TForm::Centre() {
+    const TRect area = FormPeer().WorkArea();
+    if (position_ == poDesigned || area.Width <= 0 || area.Height <= 0) {
+        return;
+    }
+    const TMargins frame = FormPeer().FrameMargins();
+    const TRect client = Scale().Rect(BoundsRect());
+    const int outerWidth = frame.Left + client.Width + frame.Right;
+    const int outerHeight = frame.Top + client.Height + frame.Bottom;
+    FormPeer().MoveTo(area.Left + (area.Width - outerWidth) / 2 + frame.Left,
+                      area.Top + (area.Height - outerHeight) / 2 + frame.Top);
+}
+
+// A frame that comes only after the window is shown moves its middle: the
+// window is centred once more, that first time; never later, when it may be
+// the user who moved it.
+void TForm::FrameKnown() {
+    if (!frameKnown_) {
+        frameKnown_ = true;
+        Centre();
+    }
+}
+
 // Centred where the layout asks, the first time only; the first tab stop
 // then takes the focus, as in a dialog.
 void TForm::Show() {
-    FormPeer().Show(shown_ ? poDesigned : position_);
+    if (!shown_) {
+        Centre();
+    }
+    FormPeer().Show();
     showing_ = true;
     if (!shown_) {
         shown_ = true;

@@ -72,6 +72,9 @@ public:
     // Reported by the backend when the window moved to a screen of another
     // density (or the screen's density changed).
     void DensityChanged();
+    // Reported by a backend whose window manager frames the window only
+    // after it is shown: the frame is known now.
+    void FrameKnown();
 
 protected:
     explicit TForm(TComponent* Owner);
@@ -87,10 +90,12 @@ protected:
 private:
     backend::FormPeer& FormPeer() const;
     void UpdateTabOrder();
+    void Centre();
 
     Scaling scaling_;
     bool shown_ = false;
     bool showing_ = false;
+    bool frameKnown_ = false;
     int eventDepth_ = 0;
     String pendingAnnouncement_;
     TBorderStyle borderStyle_ = bsSizeable;
