@@ -358,6 +358,9 @@ test('first appearance: the window as stored, paper and А2 chosen, price 125', 
   assert.deepEqual(await checkedItems(page), stored);
   await expectPrice(page, '125');
   assert.equal(await (await priceBox(page)).evaluate((e) => e.readOnly), true);
+  // The notice of a failed start stays hidden; the table is there, open.
+  assert.deepEqual(await page.evaluate(() => [document.getElementById('calculator-failed').hidden,
+    document.querySelector('details#prices').open]), [true, true]);
 
   // Each frame holds its own controls, in order: found by role and name,
   // their order that of the document.
@@ -710,26 +713,38 @@ test('the server\'s headers: policy, types, brotli, caching', async () => {
   assert.match(policy, /script-src 'self' 'wasm-unsafe-eval'/);
   assert.match(policy, /default-src 'none'/);
   assert.doesNotMatch(policy, /'unsafe-inline'|'unsafe-eval'/);
-  // Each kind of file: its type, and how long it may be kept.
-  const kinds = [
-    ['/', 'text/html', 'no-cache'],
-    [`/${files.get('site.css')}`, 'text/css', 'public, max-age=31536000, immutable'],
-    [`/${files.get('start.js')}`, 'text/javascript', 'public, max-age=31536000, immutable'],
-    [`/${files.get('poster-calculator.js')}`, 'text/javascript', 'public, max-age=31536000, immutable'],
-    [`/${files.get('poster-calculator.wasm')}`, 'application/wasm', 'public, max-age=31536000, immutable'],
-    [`/${files.get('tahoma.woff2')}`, 'font/woff2', 'public, max-age=31536000, immutable'],
-  ];
-  for (const [path, type, cache] of kinds) {
+  // Every file of the site: its type (text in UTF-8), how long it may be
+  // kept (the page is asked for again each time, a hashed file never
+  // changes), and whether it comes precompressed (the font and the icon
+  // already are compressed).
+  const types = {
+    html: ['text/html; charset=utf-8', 'br'],
+    css: ['text/css; charset=utf-8', 'br'],
+    js: ['text/javascript; charset=utf-8', 'br'],
+    txt: ['text/plain; charset=utf-8', 'br'],
+    svg: ['image/svg+xml; charset=utf-8', 'br'],
+    wasm: ['application/wasm', 'br'],
+    woff2: ['font/woff2', undefined],
+    png: ['image/png', undefined],
+  };
+  const paths = ['/', ...[...files.values()].map((name) => `/${name}`)];
+  assert.deepEqual(new Set(paths.map((path) => path.split('.').at(-1))),
+    new Set(['/', ...Object.keys(types).filter((ext) => ext !== 'html')]));
+  for (const path of paths) {
+    const [type, encoding] = types[path === '/' ? 'html' : path.split('.').at(-1)];
+    const cache = path === '/' ? 'no-cache' : 'public, max-age=31536000, immutable';
     const plain = await get(server.origin, path);
     const brotli = await get(server.origin, path, { 'accept-encoding': 'gzip, br' });
-    const got = (response) => [response.statusCode, response.headers['content-type']?.split(';')[0],
+    const got = (response) => [response.statusCode, response.headers['content-type'],
       response.headers['cache-control'], response.headers['x-content-type-options'],
       response.headers['referrer-policy'], response.headers['content-security-policy']];
     assert.deepEqual(got(plain), [200, type, cache, 'nosniff', 'strict-origin-when-cross-origin', policy], path);
     assert.deepEqual(got(brotli), got(plain), `${path} in brotli`);
     assert.equal(plain.headers['content-encoding'], undefined, path);
-    // Text and the WebAssembly come precompressed; the font is already.
-    assert.equal(brotli.headers['content-encoding'], type === 'font/woff2' ? undefined : 'br', path);
+    assert.equal(brotli.headers['content-encoding'], encoding, path);
+    if (encoding) {
+      assert.equal(brotli.headers.vary, 'Accept-Encoding', path);
+    }
   }
   // Nothing but the site: not its precompressed files by name, nor anything
   // unknown.
@@ -740,16 +755,26 @@ test('the server\'s headers: policy, types, brotli, caching', async () => {
 
 // A visitor's choice made while the program is still loading is kept: the
 // program takes the window over as it finds it.
-test('a choice made before the program is ready is kept', async () => {
+// A link clicked meanwhile opens its page as a plain link does, once.
+test('a choice made before the program is ready is kept; a link then is a plain link', async () => {
   const { page, release } = await openLoading();
   await (await control(page, 'radio', materials[3])).click();
   await (await control(page, 'radio', 'А1')).click();
+  const before = opened.length;
+  await (await control(page, 'link', links[1][0])).click();
+  await openedTabs(before + 1);
+  await closeOpenedTabs(page);
   release();
   await page.waitForSelector('html[data-calculator="ready"]');
   assert.deepEqual(await checkedItems(page), [materials[3], 'А1']);
   await expectPrice(page, '750');
   await (await control(page, 'radio', 'А3')).click();
   await expectPrice(page, '225');
+  // The program's own tab comes after any second one of the first click.
+  await (await control(page, 'link', links[0][0])).click();
+  await openedTabs(before + 2);
+  await closeOpenedTabs(page);
+  assert.deepEqual(opened.slice(before), [shop + links[1][1], shop + links[0][1]]);
   await page.close();
 });
 
