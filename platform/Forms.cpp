@@ -301,7 +301,17 @@ void TApplication::Shutdown() {
     peer_.reset();
 }
 
-void TApplication::Initialize() {
+namespace {
+const ProgramFacts* programFacts = nullptr;
+}
+
+const ProgramFacts& Program() {
+    static const ProgramFacts none;
+    return programFacts != nullptr ? *programFacts : none;
+}
+
+void TApplication::Initialize(const ProgramFacts& facts) {
+    programFacts = &facts;
     if (!peer_) {
         return;
     }

@@ -5,6 +5,7 @@
 #include "Controls.h"
 #include "FormTypes.h"
 #include "Layout.h"
+#include "Program.h"
 #include "Scaling.h"
 
 #include <functional>
@@ -109,9 +110,10 @@ public:
     TApplication();
     ~TApplication() override;
 
-    // Connects to the desktop. Without one it says so on standard error and
-    // ends the program with status 1.
-    void Initialize();
+    // Connects to the desktop, for the program these facts describe. Without
+    // a desktop it says so on standard error and ends the program with
+    // status 1.
+    void Initialize(const ProgramFacts& facts);
 
     // Creates a form owned by the application; the first becomes the main form.
     template <typename T> void CreateForm(T*& reference) {
