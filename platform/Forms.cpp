@@ -319,18 +319,12 @@ void TApplication::Initialize(const ProgramFacts& facts) {
     // The application object is a static made before the toolkit's globals
     // and so destroyed after them, too late to free windows. The end of the
     // message loop frees them; a program that never runs the loop frees them
-    // here at exit, before the globals made so far go. A toolkit that ends
-    // the process from inside its loop (its display connection lost) leaves
-    // its windows, and itself, in no state to be freed, nor to be destroyed
-    // by the exit handlers still to come, this object's among them: the
-    // process ends here, at once, with the failure status.
+    // here at exit, before the globals made so far go. An exit while the
+    // loop runs is the toolkit's own, which its backend reports (Run).
     static const bool shutdownAtExit = std::atexit([] {
-                                           if (Application->running_) {
-                                               Application->peer_->LoopAbandoned();
-                                               std::fflush(nullptr);
-                                               std::_Exit(EXIT_FAILURE);
+                                           if (!Application->running_) {
+                                               Application->Shutdown();
                                            }
-                                           Application->Shutdown();
                                        }) == 0;
     (void)shutdownAtExit;
 }
@@ -350,8 +344,16 @@ void TApplication::Run() {
         mainForm_->Show();
     }
     running_ = true;
-    peer_->Run([this] {
+    peer_->Run([this](backend::LoopEnd end) {
         running_ = false;
+        // A toolkit that ends the process from inside its loop leaves its
+        // windows, and itself, in no state to be freed, nor to be destroyed
+        // by the exit handlers still to come: the process ends here, at once,
+        // with the failure status.
+        if (end == backend::LoopEnd::Abandoned) {
+            std::fflush(nullptr);
+            std::_Exit(EXIT_FAILURE);
+        }
         Shutdown();
     });
 }

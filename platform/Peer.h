@@ -130,19 +130,27 @@ public:
     virtual void Announce(const String& text) = 0;
 };
 
+// How a message loop ended.
+enum class LoopEnd {
+    // As loops end: the main window went away, or the session ended it.
+    Closed,
+    // The toolkit is ending the process from inside its loop (its display
+    // connection lost). The backend has said why, in the program's words;
+    // no window can be freed any more.
+    Abandoned,
+};
+
 class ApplicationPeer {
 public:
     virtual ~ApplicationPeer() = default;
     virtual void Initialize() = 0;
-    // Runs the message loop. A backend whose loop blocks calls `ended` when
-    // it returns; one whose loop cannot block (a browser's) returns at once
-    // and calls `ended` if and when its main window goes away.
-    virtual void Run(std::function<void()> ended) = 0;
+    // Runs the message loop and reports how it ended, the one way for every
+    // backend: a loop that blocks, when it returns; one that cannot block (a
+    // browser's) returns at once and reports if and when its main window
+    // goes away; a toolkit that ends the process from inside its loop, from
+    // its exit, before the process goes.
+    virtual void Run(std::function<void(LoopEnd)> ended) = 0;
     virtual void ProcessMessages() = 0;
-    // The toolkit is ending the process from inside its loop (its display
-    // connection lost). The backend says why, in the program's words, if the
-    // toolkit has not; the process then ends at once with status 1.
-    virtual void LoopAbandoned() = 0;
 };
 
 // Each backend provides these.

@@ -161,10 +161,10 @@ class ApplicationPeer final : public backend::ApplicationPeer {
 public:
     void Initialize() override {}
     // Nothing comes from outside, so there is nothing to wait for.
-    void Run(std::function<void()> ended) override { ended(); }
+    void Run(std::function<void(backend::LoopEnd)> ended) override {
+        ended(backend::LoopEnd::Closed);
+    }
     void ProcessMessages() override {}
-    // Nothing outside can end the process from inside its loop.
-    void LoopAbandoned() override {}
 };
 
 } // namespace
