@@ -4,32 +4,29 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Each configuration is a preset of CMakePresets.json (`cmake --list-presets`).
 bash scripts/install-deps.sh test
-cmake --preset qt
-cmake --build --preset qt
-ctest --preset qt
 
-# The window scenarios on the headless backend: no toolkit linked at all.
-cmake --preset headless
-cmake --build --preset headless
-ctest --preset headless
-
-# The same tests once more under AddressSanitizer, UndefinedBehaviorSanitizer
-# and LeakSanitizer, then the price model under libFuzzer for a bounded time.
-cmake --preset sanitize
-cmake --build --preset sanitize
-ctest --preset sanitize
-cmake --preset fuzz
-cmake --build --preset fuzz
-ctest --preset fuzz
+# Each configuration is a preset of CMakePresets.json (`cmake --list-presets`):
+# the Qt program with all its tests; the window scenarios on the headless
+# backend, with no toolkit linked at all; the Qt build once more under
+# AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer; the price
+# model under libFuzzer for a bounded time.
+run_preset() {
+    cmake --preset "$1"
+    cmake --build --preset "$1"
+    ctest --preset "$1"
+}
+for preset in qt headless sanitize fuzz; do
+    run_preset "$preset"
+done
 
 # The Windows program: cross-built, inspected, and run under Wine.
 bash scripts/build-windows.sh
 ctest --preset win32
 ctest --preset win64
 
-# The web page: built with emscripten, then driven in headless Chromium.
+# The web site: built with emscripten, then used through nginx in headless
+# Chromium and Firefox ESR.
 bash scripts/build-web.sh
 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
 ctest --preset web
