@@ -11,29 +11,20 @@ namespace platform {
 
 namespace {
 
-// How each kind of stored control is made. A new kind of control adds its
-// line here and its own LoadSettings; nothing else in the loader changes.
-template <typename T> TControl* Make(TForm& form, TWinControl* parent) {
-    return new T(&form, parent);
+// The control of the class the stored kind names (layout::StoredKinds).
+template <typename... Classes>
+TControl* Make(layout::Kinds<Classes...>, layout::ControlKind kind, TForm& form,
+               TWinControl* parent) {
+    TControl* made = nullptr;
+    ((made = made == nullptr && layout::KindOf<Classes>::value == kind
+                 ? static_cast<TControl*>(new Classes(&form, parent))
+                 : made),
+     ...);
+    return made;
 }
 
 TControl* CreateControl(layout::ControlKind kind, TForm& form, TWinControl* parent) {
-    using Maker = TControl* (*)(TForm&, TWinControl*);
-    static constexpr struct {
-        layout::ControlKind Kind;
-        Maker Make;
-    } makers[] = {
-        {layout::ControlKind::RadioGroup, Make<TRadioGroup>},
-        {layout::ControlKind::LabeledEdit, Make<TLabeledEdit>},
-        {layout::ControlKind::GroupBox, Make<TGroupBox>},
-        {layout::ControlKind::Label, Make<TLabel>},
-    };
-    for (const auto& m : makers) {
-        if (m.Kind == kind) {
-            return m.Make(form, parent);
-        }
-    }
-    return nullptr;
+    return Make(layout::StoredKinds{}, kind, form, parent);
 }
 
 TNotifyEvent Bind(TForm& form, const layout::Published& published, std::string_view handler) {

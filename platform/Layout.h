@@ -85,6 +85,12 @@ template <> struct KindOf<TGroupBox> {
 };
 template <> struct KindOf<TLabel> { static constexpr ControlKind value = ControlKind::Label; };
 
+// Every kind of control a stored layout can hold, by the class the loader
+// makes for it. A new kind of control adds its class here, its KindOf and
+// its own LoadSettings; nothing else in the loader changes.
+template <typename... Classes> struct Kinds {};
+using StoredKinds = Kinds<TRadioGroup, TLabeledEdit, TGroupBox, TLabel>;
+
 template <typename Member> struct MemberTraits;
 template <typename Class, typename Control> struct MemberTraits<Control * Class::*> {
     using ClassType = Class;
