@@ -787,16 +787,20 @@ test('no layout shift while the program starts', async () => {
 
   const { page, release } = await openLoading();
   if (!firefox) {
-    // Every layout shift since the page began, the visitor's own excepted.
+    // Every layout shift since the page began, the visitor's own excepted,
+    // with what moved, from where to where.
     await page.evaluate(() => {
-      window.shifts = 0;
-      const observer = new PerformanceObserver((list) => {
-        for (const entry of list.getEntries()) {
-          window.shifts += entry.hadRecentInput ? 0 : entry.value;
+      window.shifts = [];
+      const note = (entries) => {
+        for (const entry of entries.filter((e) => !e.hadRecentInput)) {
+          const rect = (r) => `${r.x},${r.y} ${r.width}x${r.height}`;
+          window.shifts.push(`${entry.value} at ${entry.startTime} ms: ${entry.sources.map((source) =>
+            `${source.node?.nodeName}#${source.node?.id ?? ''} ${rect(source.previousRect)} → ${rect(source.currentRect)}`)}`);
         }
-      });
+      };
+      const observer = new PerformanceObserver((list) => note(list.getEntries()));
       observer.observe({ type: 'layout-shift', buffered: true });
-      window.shiftObserver = observer;
+      window.noteShifts = () => note(observer.takeRecords());
     });
   }
   const loading = await windowBoxes(page);
@@ -807,12 +811,10 @@ test('no layout shift while the program starts', async () => {
   assert.deepEqual(ready, loading, 'loading and ready');
   if (!firefox) {
     const shifts = await page.evaluate(() => {
-      for (const entry of window.shiftObserver.takeRecords()) {
-        window.shifts += entry.hadRecentInput ? 0 : entry.value;
-      }
+      window.noteShifts();
       return window.shifts;
     });
-    assert.equal(shifts, 0, 'layout shift');
+    assert.deepEqual(shifts, [], 'layout shifts');
   }
   await page.close();
 });
