@@ -20,7 +20,9 @@ export const engine = process.env.BROWSER_ENGINE ?? 'chromium';
 export const chromium = process.env.CHROMIUM ?? '/usr/bin/chromium';
 export const firefox = process.env.FIREFOX ?? '/usr/bin/firefox-esr';
 export const nginx = process.env.NGINX ?? '/usr/sbin/nginx';
-export const siteConf = new URL('../../web/nginx.conf', import.meta.url);
+// The server block: NGINX_CONF (the copy a build installs beside its site),
+// else the sources' own.
+export const siteConf = process.env.NGINX_CONF ?? new URL('../../web/nginx.conf', import.meta.url);
 
 // A port nobody listens on right now: the system's pick for a socket that
 // is closed again at once.
