@@ -177,7 +177,7 @@ const sites = { calculator: calculatorSite, bare: bareSite };
 const servers = { calculator: await serve(calculatorSite), bare: await serve(bareSite) };
 // Frames as fast as they can be made, so that a frame's time is not rounded
 // up to the display's next refresh.
-const browser = await launch(['--disable-frame-rate-limit', '--disable-gpu-vsync'], 'chromium');
+const browser = await launch('chromium', ['--disable-frame-rate-limit', '--disable-gpu-vsync']);
 const times = { calculator: { shown: [], ready: [] }, bare: { shown: [], ready: [] } };
 const loaded = {};
 let audit;

@@ -141,9 +141,10 @@ export async function serve(folder, { nginxConf = siteConf, wasmType = null } = 
   }
 }
 
-// The browser the tests run in: `engine` is 'chromium' or 'firefox'.
-// extraArgs go to Chromium's command line (Firefox takes none).
-export function launch(extraArgs = [], which = engine) {
+// A headless browser: `which` is 'chromium' or 'firefox' (by default
+// BROWSER_ENGINE's, else Chromium). extraArgs go to Chromium's command line
+// (Firefox takes none).
+export function launch(which = engine, extraArgs = []) {
   if (which === 'firefox') {
     // A proxy on port 9 of this machine, where nothing listens, for every
     // address but 127.0.0.1 (which Firefox never sends to a proxy); no
@@ -179,6 +180,9 @@ export function launch(extraArgs = [], which = engine) {
         'services.settings.server': 'http://127.0.0.1:9/',
       },
     });
+  }
+  if (which !== 'chromium') {
+    throw new Error(`no browser ${which}: chromium or firefox`);
   }
   const args = ['--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1', ...extraArgs];
   // Chromium's sandbox refuses to run as root.

@@ -8,7 +8,7 @@ import { launch, serve } from './browser.mjs';
 const [site = 'build-web/site', output = 'docs/web-screenshot.png', scale = '1'] =
   process.argv.slice(2);
 const server = await serve(site);
-const browser = await launch([], 'chromium');
+const browser = await launch('chromium');
 try {
   const page = await browser.newPage();
   await page.setViewport({ width: 360, height: 350, deviceScaleFactor: Number(scale) });
