@@ -233,6 +233,19 @@ void TForm::FrameKnown() {
     }
 }
 
+void TForm::Deactivated() {
+    focusWhenDeactivated_ = ActiveControl();
+}
+
+bool TForm::Activated() {
+    TControl* control = std::exchange(focusWhenDeactivated_, nullptr);
+    if (control == nullptr || !control->CanFocus()) {
+        return false;
+    }
+    control->SetFocus();
+    return true;
+}
+
 // Centred where the layout asks, the first time only; the first tab stop
 // then takes the focus, as in a dialog.
 void TForm::Show() {

@@ -76,6 +76,12 @@ public:
     // Reported by a backend whose window manager frames the window only
     // after it is shown: the frame is known now.
     void FrameKnown();
+    // Reported by the backend as the window loses the user's attention
+    // (another window comes to the front, the window is minimized) and
+    // gets it back. The focus comes back to the control that had it, as in
+    // a dialog; Activated says whether there was one to give it to.
+    void Deactivated();
+    bool Activated();
 
 protected:
     explicit TForm(TComponent* Owner);
@@ -97,6 +103,7 @@ private:
     bool shown_ = false;
     bool showing_ = false;
     bool frameKnown_ = false;
+    TControl* focusWhenDeactivated_ = nullptr;
     int eventDepth_ = 0;
     String pendingAnnouncement_;
     TBorderStyle borderStyle_ = bsSizeable;

@@ -131,7 +131,7 @@ public:
 
 class FormPeer final : public RecordingPeer<backend::FormPeer> {
 public:
-    using RecordingPeer::RecordingPeer;
+    explicit FormPeer(TForm& form) : RecordingPeer(form), form_(form) {}
     void SetCaption(const String& caption) override { Rec().Text = caption; }
     void SetFocus() override {}
     bool Focused() const override { return Rec().Visible; }
@@ -151,10 +151,24 @@ public:
     void Show() override { Rec().Visible = true; }
     void Close() override { Rec().Visible = false; }
     TWindowState WindowState() const override { return Rec().State; }
-    void SetWindowState(TWindowState state) override { Rec().State = state; }
+    // Minimizing takes the user's attention away, with the focus; restoring
+    // brings the window back to the front.
+    void SetWindowState(TWindowState state) override {
+        const bool wasMinimized = Rec().State == wsMinimized;
+        Rec().State = state;
+        if (state == wsMinimized && !wasMinimized) {
+            form_.Deactivated();
+            Focus(nullptr);
+        } else if (state != wsMinimized && wasMinimized) {
+            form_.Activated();
+        }
+    }
     int Dpi() const override { return screenDpi; }
     int TextHeight(const TFontData& font) const override { return LineHeight(font); }
     void Announce(const String& text) override { Rec().Announcements.push_back(text); }
+
+private:
+    TForm& form_;
 };
 
 class ApplicationPeer final : public backend::ApplicationPeer {

@@ -50,6 +50,19 @@ protected:
         return form_.SelectNext(form_.ActiveControl(), next);
     }
 
+    // The form learns where the focus was while the window still has it,
+    // and gives it back when the window is active again.
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::ActivationChange) {
+            if (isActiveWindow()) {
+                form_.Activated();
+            } else {
+                form_.Deactivated();
+            }
+        }
+        QWidget::changeEvent(event);
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Expose && watched == windowHandle() &&
             windowHandle()->isExposed()) {

@@ -231,14 +231,13 @@ public:
             return TRUE;
         }
         case WM_ACTIVATE:
-            // Focus comes back to the control that had it, as in a dialog.
+            // While it still has it, the form learns where the focus was;
+            // the window's own activation, once it is restored, gives it back.
             if (LOWORD(wParam) == WA_INACTIVE) {
-                HWND focus = GetFocus();
-                focus_ = focus != nullptr && IsChild(hwnd_, focus) ? focus : nullptr;
+                form_.Deactivated();
                 return 0;
             }
-            if (focus_ != nullptr && IsWindow(focus_) && !IsIconic(hwnd_)) {
-                ::SetFocus(focus_);
+            if (!IsIconic(hwnd_) && form_.Activated()) {
                 return 0;
             }
             break;
@@ -286,7 +285,6 @@ private:
     int dpi_ = 96;
     TColor color_ = clBtnFace;
     ColorBrush background_{clBtnFace};
-    HWND focus_ = nullptr;
     bool shown_ = false;
 };
 

@@ -316,6 +316,8 @@ TEST_F(Window, MinimizeAndRestoreKeepTheChoicesAndThePrice) {
     driver->ClickItem(Group(1), 4);
     driver->ClickItem(Group(2), 0);
     ASSERT_EQ(Price(), "156");
+    driver->Press(TKey::Tab);
+    ASSERT_EQ(FocusName(), "LabeledEdit1");
 
     Form1->SetWindowState(wsMinimized);
     EXPECT_EQ(Form1->WindowState(), wsMinimized);
@@ -328,6 +330,8 @@ TEST_F(Window, MinimizeAndRestoreKeepTheChoicesAndThePrice) {
     EXPECT_EQ(driver->CheckedItem(Group(1)), 4);
     EXPECT_EQ(driver->CheckedItem(Group(2)), 0);
     EXPECT_EQ(driver->ClientSize(*Form1), (TSize{317, 310}));
+    // The focus is back where it was.
+    EXPECT_EQ(FocusName(), "LabeledEdit1");
 }
 
 } // namespace
