@@ -689,6 +689,8 @@ for (const [name, change] of failures) {
 // still gets a working calculator, compiled from the bytes.
 test('with the WebAssembly sent as application/octet-stream the calculator works', async () => {
   const { server: copy } = await servedCopy(async () => {}, { wasmType: 'application/octet-stream' });
+  const sent = await get(copy.origin, `/${files.get('poster-calculator.wasm')}`);
+  assert.equal(sent.headers['content-type'], 'application/octet-stream');
   const page = await newPage();
   await page.goto(`${copy.origin}/`);
   await page.waitForSelector('html[data-calculator="ready"]');
@@ -734,7 +736,7 @@ test('the server\'s headers: policy, types, brotli, caching', async () => {
     const [type, encoding] = types[path === '/' ? 'html' : path.split('.').at(-1)];
     const cache = path === '/' ? 'no-cache' : 'public, max-age=31536000, immutable';
     const plain = await get(server.origin, path);
-    const brotli = await get(server.origin, path, { 'accept-encoding': 'gzip, br' });
+    const brotli = await get(server.origin, path, { 'accept-encoding': 'br' });
     const got = (response) => [response.statusCode, response.headers['content-type'],
       response.headers['cache-control'], response.headers['x-content-type-options'],
       response.headers['referrer-policy'], response.headers['content-security-policy']];
