@@ -177,13 +177,10 @@ async function openCalculator({ viewport, font = null } = {}) {
 // called, the window's controls enabled for the visitor meanwhile.
 async function openLoading() {
   const page = await newPage();
-  const held = [];
   let release = null;
   const released = new Promise((resolve) => { release = resolve; });
-  await intercept(page, [files.get('poster-calculator.wasm')], (request) => {
-    held.push(request);
-    released.then(() => request.continue());
-  });
+  await intercept(page, [files.get('poster-calculator.wasm')],
+    (request) => released.then(() => request.continue()));
   await page.goto(`${server.origin}/`);
   await page.waitForSelector('#Form1 input:not([disabled])');
   assert.equal(await page.$eval('html', (html) => html.dataset.calculator), 'loading');
@@ -596,12 +593,17 @@ test('keyboard: Tab order, arrows move the choice round each list, Enter opens a
   }
   assert.deepEqual(await checkedItems(page), [materials[0], 'А1']);
 
+  // Enter opens one tab: the next link's tab comes right after it.
   const before = opened.length;
   await page.keyboard.press('Enter');
   await openedTabs(before + 1);
-  assert.equal(opened.at(-1), shop + links[4][1]);
   await closeOpenedTabs(page);
   await expectFocus(page, 'link', links[4][0], 'back from the tab');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Enter');
+  await openedTabs(before + 2);
+  await closeOpenedTabs(page);
+  assert.deepEqual(opened.slice(before), [shop + links[4][1], shop + links[5][1]]);
   await expectPrice(page, '200');
   await page.close();
 });
