@@ -188,7 +188,9 @@ try {
     const pair = {};
     for (const name of order) {
       pair[name] = await measure(browser, servers[name].origin);
-      loaded[name] ??= pair[name].loaded;
+      // Whatever any load of the page fetched (an icon may come after the
+      // price).
+      loaded[name] = [...new Set([...(loaded[name] ?? []), ...pair[name].loaded])];
     }
     const label = i < warmup ? `warm-up ${i + 1}` : `pair ${i - warmup + 1}`;
     const show = ({ shown, ready }) => `125 at ${shown.toFixed(1)} ms, ready at ${ready.toFixed(1)} ms`;
