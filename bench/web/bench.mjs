@@ -45,6 +45,7 @@ const plainName = (name) => name.replace(/\.[0-9a-f]{8,}\./, '.');
 // them, and every text file precompressed, as in the calculator's site.
 function makeBareSite(site) {
   const folder = mkdtempSync(join(tmpdir(), 'bench-bare-'));
+  process.on('exit', () => rmSync(folder, { recursive: true, force: true }));
   const names = new Map();
   for (const [name] of readFileSync(join(site, 'index.html'), 'utf8').matchAll(hashedName)) {
     if (['tahoma.woff2', 'icon.png', 'icon.svg'].includes(plainName(name))) {
@@ -172,7 +173,6 @@ async function lighthouse(url) {
 }
 
 const bareSite = makeBareSite(calculatorSite);
-process.on('exit', () => rmSync(bareSite, { recursive: true, force: true }));
 const sites = { calculator: calculatorSite, bare: bareSite };
 const servers = { calculator: await serve(calculatorSite), bare: await serve(bareSite) };
 // Frames as fast as they can be made, so that a frame's time is not rounded

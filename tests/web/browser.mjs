@@ -75,8 +75,8 @@ async function answering(origin, ended) {
 // of 127.0.0.1 and resolves with its origin once it answers. Everything it
 // writes (pid file, error log, temporary files) stays in a folder of its own,
 // removed when it stops; it stops when the caller calls stop(), or when this
-// process exits. A port taken between the pick and nginx's start is picked
-// again.
+// process exits or dies. A port taken between the pick and nginx's start is
+// picked again.
 export async function serve(folder, { nginxConf = siteConf, wasmType = null } = {}) {
   const work = mkdtempSync(join(tmpdir(), 'site-nginx-'));
   const conf = join(work, 'nginx.conf');
@@ -101,8 +101,10 @@ export async function serve(folder, { nginxConf = siteConf, wasmType = null } = 
       '',
     ].join('\n'));
     // -e: the log nginx writes to before it has read the configuration.
-    const server = spawn(nginx, ['-c', conf, '-e', join(work, 'error.log')],
-      { stdio: ['ignore', 'ignore', 'pipe'] });
+    // setpriv (util-linux) has the kernel end nginx should this process die
+    // without the chance to stop it (killed by a signal).
+    const server = spawn('setpriv', ['--pdeathsig', 'TERM', '--',
+      nginx, '-c', conf, '-e', join(work, 'error.log')], { stdio: ['ignore', 'ignore', 'pipe'] });
     let errors = '';
     server.stderr.setEncoding('utf8');
     server.stderr.on('data', (chunk) => { errors += chunk; });
