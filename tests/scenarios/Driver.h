@@ -50,9 +50,10 @@ public:
     // The control with the keyboard focus, and for a radio group the item.
     virtual const TControl* Focus(int* item = nullptr) = 0;
     virtual bool Minimized(const TForm& form) = 0;
-    // Why a window cannot be minimized on this backend (a page's cannot),
-    // or nullptr where it can.
-    virtual const char* CannotMinimize() const { return nullptr; }
+    // Whether the window is part of a page rather than a desktop window of
+    // its own: it cannot be minimized, and the focus goes on from it to the
+    // rest of the page and the browser at either end of its tab order.
+    virtual bool InPage() const { return false; }
     // The window's client area, in the backend's pixels.
     virtual TSize ClientSize(const TForm& form) = 0;
 };

@@ -183,7 +183,8 @@ TEST_F(Window, ArrowKeysMoveTheChoiceWithinTheGroup) {
 // focus, through the surroundings (no control of ours focused) in one whose
 // tab cycle is open, as a page's is.
 TEST_F(Window, TabVisitsTheCheckedItemsThePriceBoxAndTheLinks) {
-    const bool open = Form1->TabCycleOpen();
+    const bool open = driver->InPage();
+    EXPECT_EQ(Form1->TabCycleOpen(), open);
     std::vector<std::string> round{"А2",     "LabeledEdit1", "Label1", "Label2",
                                    "Label3", "Label4",       "Label5", "Label6"};
     if (open) {
@@ -320,8 +321,8 @@ TEST_F(Window, ClickingALinkKeepsTheFocus) {
 }
 
 TEST_F(Window, MinimizeAndRestoreKeepTheChoicesAndThePrice) {
-    if (const char* why = driver->CannotMinimize()) {
-        GTEST_SKIP() << why;
+    if (driver->InPage()) {
+        GTEST_SKIP() << "a window in a page cannot be minimized: the page has no window of its own";
     }
     driver->ClickItem(Group(1), 4);
     driver->ClickItem(Group(2), 0);

@@ -244,10 +244,14 @@ public:
             Radios(group)[static_cast<unsigned>(index)].call<val>("closest", val("label"));
         const val r = row.call<val>("getBoundingClientRect");
         const double y = r["top"].as<double>() + r["height"].as<double>() / 2;
-        // On the caption just right of the mark, or at the far end of the row.
+        // On the caption just right of the mark, or at the far end of the
+        // row: the last pixel before the frame's two-pixel edge, which only
+        // a row that reaches the edge picks.
+        const double frameRight =
+            ElementOf(group).call<val>("getBoundingClientRect")["right"].as<double>();
         const double x = spot == Spot::Caption ? r["left"].as<double>() + platform::web::kMarkSize +
                                                      platform::web::kMarkGap + 3
-                                               : r["right"].as<double>() - 2;
+                                               : frameRight - 3;
         scenario_click(x, y, 1);
     }
     void Click(TControl& control) override {
@@ -321,9 +325,7 @@ public:
         return ControlOf(*form_, active);
     }
     bool Minimized(const TForm&) override { return false; }
-    const char* CannotMinimize() const override {
-        return "a window in a page cannot be minimized: the page has no window of its own";
-    }
+    bool InPage() const override { return true; }
     TSize ClientSize(const TForm& form) override {
         const val& element = ElementOf(form);
         return {element["clientWidth"].as<int>(), element["clientHeight"].as<int>()};
