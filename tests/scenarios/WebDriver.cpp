@@ -23,7 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <string>
 
 // Presses the mouse at a point of the viewport, `presses` the count of
 // this click in a row (2: the second click of a double click).
