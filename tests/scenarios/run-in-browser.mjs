@@ -2,8 +2,7 @@
 // Debian's headless Chromium, and ends with their result: status 0 when
 // every test passed, 1 otherwise. What the tests print is passed on as it
 // comes. A tiny server on 127.0.0.1 serves the page, the program and the
-// window's font, nothing else; the browser is started as the web page's
-// tests start it (tests/web/browser.mjs), reaching no other host.
+// window's font, nothing else, and the browser resolves no other host.
 //
 //   node run-in-browser.mjs --page in-browser.html --program window_scenarios.js
 //       --font tahoma.woff2 [-- gtest arguments]
@@ -12,7 +11,7 @@ import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { dirname, join } from 'node:path';
 import { parseArgs } from 'node:util';
-import { launch } from '../web/browser.mjs';
+import puppeteer from 'puppeteer-core';
 
 const { values, positionals } = parseArgs({
   options: { page: { type: 'string' }, program: { type: 'string' }, font: { type: 'string' } },
@@ -48,7 +47,14 @@ const server = createServer(async (request, response) => {
 await new Promise((listening) => server.listen(0, '127.0.0.1', listening));
 const origin = `http://127.0.0.1:${server.address().port}`;
 
-const browser = await launch([], 'chromium');
+// Debian's Chromium through puppeteer-core, which downloads no browser of
+// its own; its sandbox refuses to run as root.
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+  headless: true,
+  args: ['--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
+    ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
+});
 let passed = false;
 try {
   const page = await browser.newPage();
