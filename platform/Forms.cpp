@@ -194,10 +194,20 @@ bool TForm::SelectNext(const TControl* from, bool forward) {
     if (at == stops.end()) {
         next = forward ? 0 : count - 1;
     } else {
-        next = ((at - stops.begin()) + (forward ? 1 : -1) + count) % count;
+        next = (at - stops.begin()) + (forward ? 1 : -1);
+        if (next < 0 || next >= count) {
+            if (TabCycleOpen()) {
+                return false;
+            }
+            next = (next + count) % count;
+        }
     }
     stops[static_cast<std::size_t>(next)]->SetFocus();
     return true;
+}
+
+bool TForm::TabCycleOpen() const {
+    return FormPeer().TabCycleOpen();
 }
 
 void TForm::DoCreate() {

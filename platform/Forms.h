@@ -62,9 +62,14 @@ public:
     // The focusable controls in keyboard order: the windowed ones by their
     // tab order, a container's children after it, links in label order.
     std::vector<TControl*> TabStops() const;
-    // Moves the focus from `from` to the next (or previous) tab stop, round
-    // at the ends. True when there was one to move to.
+    // Moves the focus from `from` to the next (or previous) tab stop. At the
+    // ends of the order it goes round in a window whose tab cycle is closed;
+    // in one whose cycle is open it stays, and the focus is left to whatever
+    // surrounds the window. True when the focus was moved.
     bool SelectNext(const TControl* from, bool forward);
+    // Whether Tab leaves the window at either end of its order (see
+    // SelectNext), as the backend says of its window.
+    bool TabCycleOpen() const;
     // The control that has the keyboard focus, or none.
     TControl* ActiveControl() const;
 

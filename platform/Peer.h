@@ -106,6 +106,11 @@ public:
     // its tab-stop item), for backends whose native focus handling needs to
     // know it (a dialog manager, a screen reader's reading order).
     virtual void SetTabOrder(const std::vector<ControlPeer*>& order) = 0;
+    // Whether Tab past either end of the keyboard order leaves the window
+    // (open: a window inside a page, whose focus goes on to the rest of the
+    // page and the browser's own controls) rather than going round to the
+    // other end (closed: a desktop window, as a dialog's order does).
+    virtual bool TabCycleOpen() const = 0;
     // The work area (the screen less its panels and docks) of the screen
     // the window is on, in screen coordinates; empty where the window has no
     // place of its own on a screen (a page lays it out).

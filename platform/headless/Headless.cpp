@@ -38,6 +38,7 @@ std::map<const TControl*, Record>& Records() {
 int screenDpi = 96;
 TRect workArea{0, 0, 1280, 1024};
 TMargins frameMargins;
+bool tabCycleOpen = false;
 const TControl* focused = nullptr;
 int focusedItem = -1;
 TControl* hovered = nullptr;
@@ -131,7 +132,7 @@ public:
 
 class FormPeer final : public RecordingPeer<backend::FormPeer> {
 public:
-    explicit FormPeer(TForm& form) : RecordingPeer(form), form_(form) {}
+    explicit FormPeer(TForm& form) : RecordingPeer(form), form_(form), open_(tabCycleOpen) {}
     void SetCaption(const String& caption) override { Rec().Text = caption; }
     void SetFocus() override {}
     bool Focused() const override { return Rec().Visible; }
@@ -163,12 +164,14 @@ public:
             form_.Activated();
         }
     }
+    bool TabCycleOpen() const override { return open_; }
     int Dpi() const override { return screenDpi; }
     int TextHeight(const TFontData& font) const override { return LineHeight(font); }
     void Announce(const String& text) override { Rec().Announcements.push_back(text); }
 
 private:
     TForm& form_;
+    bool open_;
 };
 
 class ApplicationPeer final : public backend::ApplicationPeer {
@@ -211,6 +214,10 @@ void SetWorkArea(const TRect& area, const TMargins& frame) {
     frameMargins = frame;
 }
 
+void SetTabCycleOpen(bool open) {
+    tabCycleOpen = open;
+}
+
 void SetScreenDpi(int dpi) {
     screenDpi = dpi;
 }
@@ -241,9 +248,32 @@ void PointAt(TControl* control) {
     }
 }
 
+// The first shown window whose tab cycle is open.
+TForm* OpenCycleForm() {
+    for (const auto& [control, record] : Records()) {
+        if (auto* form = dynamic_cast<TForm*>(const_cast<TControl*>(control));
+            form != nullptr && record.Visible && form->TabCycleOpen()) {
+            return form;
+        }
+    }
+    return nullptr;
+}
+
+// At the end of an open cycle no control takes the Tab, and it leaves the
+// window for the surroundings, where nothing of ours has the focus; from
+// there the next Tab comes back in at the window's first tab stop,
+// Shift+Tab at its last, as a browser's focus navigation enters it.
 void PressKey(TKey key, bool shift) {
-    if (focused != nullptr) {
-        const_cast<TControl*>(focused)->KeyDown(key, shift);
+    if (auto* control = const_cast<TControl*>(focused)) {
+        const TForm* form = control->Form();
+        if (!control->KeyDown(key, shift) && key == TKey::Tab && form != nullptr &&
+            form->TabCycleOpen()) {
+            Focus(nullptr);
+        }
+    } else if (key == TKey::Tab) {
+        if (TForm* form = OpenCycleForm()) {
+            form->SelectNext(nullptr, !shift);
+        }
     }
 }
 

@@ -57,6 +57,11 @@ void SetWorkArea(const TRect& area, const TMargins& frame);
 // How wide the font is drawn, in percent of the fixed metrics (100 at
 // start): above 100 a substitute font wider than the design's.
 void SetTextWidth(int percent);
+// Whether the windows made from now on let Tab leave them at either end of
+// their order, as a window inside a page does (false at start: closed, as
+// a desktop window's). The focus then goes to nothing of the window, and
+// Tab from there enters it again, as a browser does.
+void SetTabCycleOpen(bool open);
 
 // The user's input.
 // A click on an item of a radio group, anywhere in its row.
@@ -66,7 +71,9 @@ void Click(TControl& control);
 void DoubleClick(TControl& control);
 // The mouse moves onto a control, or with nullptr off every control.
 void PointAt(TControl* control);
-// A key pressed on the control that has the focus.
+// A key pressed on the control that has the focus. Tab at either end of a
+// window with an open tab cycle leaves it (no control has the focus), and
+// from there enters it again.
 void PressKey(TKey key, bool shift = false);
 // Text typed into the control with the focus: an edit box that is not
 // read-only takes it.

@@ -128,6 +128,8 @@ public:
                                  static_cast<QWidget*>(order[i]->Handle()));
         }
     }
+    // A desktop window keeps the focus: Tab goes round its controls.
+    bool TabCycleOpen() const override { return false; }
 
     TRect WorkArea() const override {
         const QScreen* screen = window_->screen();

@@ -232,6 +232,7 @@ bool KeyOf(const val& event, TKey& key) {
     } keys[] = {
         {"ArrowUp", TKey::Up},       {"ArrowDown", TKey::Down}, {"ArrowLeft", TKey::Left},
         {"ArrowRight", TKey::Right}, {"Enter", TKey::Enter},    {" ", TKey::Space},
+        {"Tab", TKey::Tab},
     };
     const std::string name = event["key"].as<std::string>();
     const auto* found = std::find_if(std::begin(keys), std::end(keys),

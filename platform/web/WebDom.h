@@ -71,8 +71,8 @@ constexpr int kMarkGap = 4;
 // The width is the stretched one.
 TSize MeasureText(const TFontData& font, const String& text);
 
-// The keys the controls act on; false for every other key, and for Tab,
-// which the browser's own focus navigation handles (see WebPeers.cpp).
+// The keys the controls act on, Tab among them (see WebPeers.cpp); false
+// for every other key, and for any key held with Ctrl, Alt or Meta.
 bool KeyOf(const val& keyboardEvent, TKey& key);
 
 // Listeners an element's peer holds for as long as the element lives. A

@@ -16,12 +16,16 @@
 // same code (see WebDom.h): the peers then take them over, keeping what the
 // visitor has checked, so that the window is there before the program is.
 //
-// Tab and Shift+Tab are left to the browser: the elements are made in the
-// stored layout's order, which is the window's tab order (the portable
-// layer's TabStops), and each radio group has a single tab stop (roving
-// tabindex). Handing Tab to the controls would move the focus round the
-// window for ever and never let it leave the page for the browser's own
-// controls. The other keys the controls act on go to KeyDown.
+// Tab and Shift+Tab go to the controls, like the other keys they act on,
+// and the form decides where the focus goes, as on the desktop. A page's
+// window does not keep the focus to itself: its tab cycle is open, so at
+// either end of the order the form leaves the key alone and the browser
+// moves the focus on, to the rest of the page or to its own controls.
+// Coming back, the browser enters the window at its first tabbable element
+// in document order (its last, with Shift+Tab): the elements are made in
+// the stored layout's order, which is the window's tab order, and each
+// radio group has a single tab stop (roving tabindex), so that is the
+// form's first (last) tab stop.
 
 #include "Forms.h"
 #include "Peer.h"
@@ -134,6 +138,12 @@ public:
                 label.Click();
             }
             return link_;
+        });
+        // A link is reached with Tab; pressed with the mouse it opens and
+        // leaves the focus where it was, as a label does on the desktop
+        // (the browser would focus the link on the press).
+        listeners_.Listen(Element(), "mousedown", [this](const val& event) {
+            return link_ && event["button"].as<int>() == 0;
         });
         listeners_.Listen(Element(), "mouseenter", [&label](const val&) {
             label.MouseEnter();
@@ -419,7 +429,9 @@ public:
         Element()["classList"].call<void>("toggle", val("framed"), frame.Titled);
         Element()["style"].call<void>("setProperty", val("--face"), CssColor(color));
     }
+    // Made in the window's tab order, the elements need no other.
     void SetTabOrder(const std::vector<backend::ControlPeer*>&) override {}
+    bool TabCycleOpen() const override { return true; }
     // The page lays the window out; it has no place of its own on a screen.
     TRect WorkArea() const override { return {}; }
     TMargins FrameMargins() const override { return {}; }

@@ -161,6 +161,9 @@ public:
         }
     }
 
+    // A desktop window keeps the focus: Tab goes round its controls.
+    bool TabCycleOpen() const override { return false; }
+
     TRect WorkArea() const override {
         MONITORINFO info{};
         info.cbSize = sizeof info;

@@ -4,7 +4,8 @@
 // The scenarios are written once against this and the platform layer's own
 // objects; each backend's test build brings its own driver: the headless
 // one plays input through the headless backend, the Qt one sends real mouse
-// and key events to the widgets and reads what they show.
+// and key events to the widgets and reads what they show, the web one
+// dispatches DOM events on the page's elements and reads the page.
 
 #include "Controls.h"
 #include "Forms.h"
@@ -49,6 +50,10 @@ public:
     // The control with the keyboard focus, and for a radio group the item.
     virtual const TControl* Focus(int* item = nullptr) = 0;
     virtual bool Minimized(const TForm& form) = 0;
+    // Whether the window is part of a page rather than a desktop window of
+    // its own: it cannot be minimized, and the focus goes on from it to the
+    // rest of the page and the browser at either end of its tab order.
+    virtual bool InPage() const { return false; }
     // The window's client area, in the backend's pixels.
     virtual TSize ClientSize(const TForm& form) = 0;
 };

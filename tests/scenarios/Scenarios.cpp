@@ -158,8 +158,8 @@ TEST_F(Window, ArrowKeysMoveTheChoiceWithinTheGroup) {
         {2, TKey::Down, 3, "200"}, {2, TKey::Down, 4, "НЕТ"},  {2, TKey::Right, 0, "69"},
         {2, TKey::Left, 4, "НЕТ"}, {2, TKey::Up, 3, "200"},
     };
-    driver->Press(TKey::Tab, true); // from the links' end…
-    driver->Press(TKey::Tab);       // …round to the materials
+    driver->Press(TKey::Tab, true); // to the links' end, or out of the window…
+    driver->Press(TKey::Tab);       // …and round to the materials
     ASSERT_EQ(FocusName(), "Бумага с ламинацией");
     for (const Press& p : presses) {
         SCOPED_TRACE(testing::Message()
@@ -179,18 +179,26 @@ TEST_F(Window, ArrowKeysMoveTheChoiceWithinTheGroup) {
 }
 
 // Tab stops once per group, on its checked item, then on the price box and
-// on each link in turn, and round again.
+// on each link in turn, and round again: at once in a window that keeps the
+// focus, through the surroundings (no control of ours focused) in one whose
+// tab cycle is open, as a page's is.
 TEST_F(Window, TabVisitsTheCheckedItemsThePriceBoxAndTheLinks) {
-    EXPECT_EQ(Walk(false, 10), (std::vector<std::string>{"А2", "LabeledEdit1", "Label1", "Label2",
-                                                         "Label3", "Label4", "Label5", "Label6",
-                                                         "Бумага с ламинацией", "А2"}));
+    const bool open = driver->InPage();
+    EXPECT_EQ(Form1->TabCycleOpen(), open);
+    std::vector<std::string> round{"А2",     "LabeledEdit1", "Label1", "Label2",
+                                   "Label3", "Label4",       "Label5", "Label6"};
+    if (open) {
+        round.push_back("(none)");
+    }
+    round.insert(round.end(), {"Бумага с ламинацией", "А2"});
+    EXPECT_EQ(Walk(false, static_cast<int>(round.size())), round);
 
     // After new choices, Tab and Shift+Tab land on them.
     driver->ClickItem(Group(2), 4);
     driver->ClickItem(Group(1), 3);
     EXPECT_EQ(Walk(false, 2), (std::vector<std::string>{"А0", "LabeledEdit1"}));
-    EXPECT_EQ(Walk(true, 3),
-              (std::vector<std::string>{"А0", "Пластик (2мм) с ламинацией", "Label6"}));
+    EXPECT_EQ(Walk(true, 3), (std::vector<std::string>{"А0", "Пластик (2мм) с ламинацией",
+                                                       open ? "(none)" : "Label6"}));
 }
 
 TEST_F(Window, TypingIntoThePriceBoxChangesNothing) {
@@ -313,6 +321,9 @@ TEST_F(Window, ClickingALinkKeepsTheFocus) {
 }
 
 TEST_F(Window, MinimizeAndRestoreKeepTheChoicesAndThePrice) {
+    if (driver->InPage()) {
+        GTEST_SKIP() << "a window in a page cannot be minimized: the page has no window of its own";
+    }
     driver->ClickItem(Group(1), 4);
     driver->ClickItem(Group(2), 0);
     ASSERT_EQ(Price(), "156");

@@ -1,0 +1,361 @@
+// The scenarios' driver in a browser page: the user's input dispatched as
+// DOM events on the elements the browser backend made, at the points where
+// a mouse would press, and the screen read from what the page shows: which
+// radio input is checked, the edit's value, the document's active element,
+// a label's computed colour and text decoration, the form element's size.
+//
+// An event a script dispatches runs no default action of the browser but a
+// click's activation (a label's click reaching its radio input, which then
+// takes the focus and is checked). What a real press does besides, this
+// driver does as Chromium does, and only where the page has not prevented
+// it: a mouse press focuses the focusable element under it, or leaves
+// nothing focused; a Tab moves the focus to the next element in document
+// order that takes it, or out of the page; Space on a radio input and
+// Enter on a link activate them; a typed or pasted text goes in where the
+// element takes text.
+
+#include "Driver.h"
+#include "WebDom.h"
+
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/val.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+// Presses the mouse at a point of the viewport, `presses` the count of
+// this click in a row (2: the second click of a double click).
+EM_JS(void, scenario_click, (double x, double y, int presses), {
+    var target = document.elementFromPoint(x, y);
+    if (!target) {
+        throw new Error("nothing at " + x + ", " + y);
+    }
+    var init = {
+        bubbles : true,
+        cancelable : true,
+        composed : true,
+        clientX : x,
+        clientY : y,
+        button : 0,
+        detail : presses,
+        view : window
+    };
+    init.buttons = 1;
+    if (target.dispatchEvent(new MouseEvent("mousedown", init))) {
+        var focusable = target.closest("a[href], input:not([disabled]), button, [tabindex]");
+        if (focusable) {
+            focusable.focus();
+        } else if (document.activeElement) {
+            document.activeElement.blur();
+        }
+    }
+    init.buttons = 0;
+    target.dispatchEvent(new MouseEvent("mouseup", init));
+    target.dispatchEvent(new MouseEvent("click", init));
+    if (presses == 2) {
+        target.dispatchEvent(new MouseEvent("dblclick", init));
+    }
+});
+
+// Moves the mouse to a point: out of the elements it leaves, deepest
+// first, and into those it enters, outermost first, as a browser reports
+// a move.
+EM_JS(void, scenario_move, (double x, double y), {
+    var target = document.elementFromPoint(x, y);
+    var from = window.scenarioHovered || null;
+    if (from == target) {
+        return;
+    }
+    var init = {bubbles : false, cancelable : false, clientX : x, clientY : y, view : window};
+    var chain = function(element) {
+        var list = [];
+        for (var e = element; e; e = e.parentElement) {
+            list.push(e);
+        }
+        return list;
+    };
+    var left = chain(from).filter(function(e) { return !e.contains(target); });
+    var entered = chain(target).filter(function(e) { return !e.contains(from); });
+    if (from) {
+        from.dispatchEvent(new MouseEvent("mouseout", Object.assign({}, init, {bubbles : true})));
+    }
+    left.forEach(function(e) { e.dispatchEvent(new MouseEvent("mouseleave", init)); });
+    if (target) {
+        target.dispatchEvent(
+            new MouseEvent("mouseover", Object.assign({}, init, {bubbles : true})));
+    }
+    entered.reverse().forEach(function(e) { e.dispatchEvent(new MouseEvent("mouseenter", init)); });
+    window.scenarioHovered = target;
+});
+
+EM_JS(void, scenario_forget_mouse, (), { window.scenarioHovered = null; });
+
+// Presses a key on the active element. The elements that take the focus
+// from Tab are those with a tab index of 0 or more, of a radio group only
+// its checked input (where one is), in document order; past the last (or
+// before the first) the focus leaves the page for the browser's own
+// controls.
+EM_JS(void, scenario_key, (const char* name, bool shift), {
+    var key = UTF8ToString(name);
+    var target = document.activeElement || document.body;
+    var init = {
+        key : key,
+        code : key == " " ? "Space" : key,
+        shiftKey : shift,
+        bubbles : true,
+        cancelable : true,
+        composed : true,
+        view : window
+    };
+    var handled = !target.dispatchEvent(new KeyboardEvent("keydown", init));
+    if (!handled) {
+        if (key == "Tab") {
+            var stops = Array.prototype.filter.call(
+                document.querySelectorAll("a[href], input, button, select, textarea, [tabindex]"),
+                function(e) {
+                    if (e.tabIndex < 0 || e.disabled || e.getClientRects().length == 0) {
+                        return false;
+                    }
+                    if (e.type == "radio" && !e.checked && e.name) {
+                        return !document.querySelector('input[type=radio][name="' + e.name +
+                                                       '"]:checked');
+                    }
+                    return true;
+                });
+            var from = document.activeElement;
+            var next;
+            if (!from || from == document.body) {
+                next = shift ? stops[stops.length - 1] : stops[0];
+            } else if (shift) {
+                next = stops
+                           .filter(function(e) {
+                               return from.compareDocumentPosition(e) &
+                                      Node.DOCUMENT_POSITION_PRECEDING;
+                           })
+                           .pop();
+            } else {
+                next = stops.filter(function(e) {
+                    return from.compareDocumentPosition(e) & Node.DOCUMENT_POSITION_FOLLOWING;
+                })[0];
+            }
+            if (next) {
+                next.focus();
+            } else {
+                from.blur();
+            }
+        } else if (key == " " && target.type == "radio") {
+            target.click();
+        } else if (key == "Enter" && target.matches("a[href]")) {
+            target.click();
+        }
+    }
+    target.dispatchEvent(new KeyboardEvent("keyup", init));
+});
+
+// Types text on the active element, a character at a time, then pastes it
+// once more.
+EM_JS(void, scenario_type, (const char* chars), {
+    var text = UTF8ToString(chars);
+    var target = document.activeElement || document.body;
+    Array.from(text).forEach(function(c) {
+        var init = {key : c, bubbles : true, cancelable : true, composed : true, view : window};
+        if (target.dispatchEvent(new KeyboardEvent("keydown", init))) {
+            document.execCommand("insertText", false, c);
+        }
+        target.dispatchEvent(new KeyboardEvent("keyup", init));
+    });
+    var data = new DataTransfer();
+    data.setData("text/plain", text);
+    var paste =
+        new ClipboardEvent("paste", {clipboardData : data, bubbles : true, cancelable : true});
+    if (target.dispatchEvent(paste)) {
+        document.execCommand("insertText", false, text);
+    }
+});
+
+namespace scenarios {
+
+namespace {
+
+using emscripten::val;
+
+const val& ElementOf(const TControl& control) {
+    return *static_cast<const val*>(control.Handle());
+}
+
+struct Point {
+    double X;
+    double Y;
+};
+
+Point Centre(const val& element) {
+    const val r = element.call<val>("getBoundingClientRect");
+    return {r["left"].as<double>() + r["width"].as<double>() / 2,
+            r["top"].as<double>() + r["height"].as<double>() / 2};
+}
+
+val Radios(const TRadioGroup& group) {
+    return ElementOf(group).call<val>("querySelectorAll", val("input[type=radio]"));
+}
+
+// "rgb(0, 0, 255)" as a colour value.
+TColor ParseColor(const std::string& css) {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+    if (std::sscanf(css.c_str(), "rgb(%d, %d, %d)", &r, &g, &b) != 3) {
+        ADD_FAILURE() << "not an opaque colour: " << css;
+    }
+    return RGBColor(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                    static_cast<std::uint8_t>(b));
+}
+
+// The control whose element is `element`, searched through everything the
+// component owns.
+const TControl* ControlOf(const TComponent& owner, const val& element) {
+    for (int i = 0; i < owner.ComponentCount(); ++i) {
+        const TComponent* c = owner.Components(i);
+        if (const auto* control = dynamic_cast<const TControl*>(c);
+            control != nullptr && ElementOf(*control).strictlyEquals(element)) {
+            return control;
+        }
+        if (const TControl* found = ControlOf(*c, element)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+class WebDriver final : public Driver {
+public:
+    // The page has shown the window, and the program runs: from here on the
+    // window may move the focus, as it may once the page's program has
+    // started.
+    void Show(TForm& form) override {
+        form_ = &form;
+        scenario_forget_mouse();
+        platform::web::AllowFocus();
+        form.Show();
+    }
+    void ClickItem(TRadioGroup& group, int index, Spot spot) override {
+        const val row =
+            Radios(group)[static_cast<unsigned>(index)].call<val>("closest", val("label"));
+        const val r = row.call<val>("getBoundingClientRect");
+        const double y = r["top"].as<double>() + r["height"].as<double>() / 2;
+        // On the caption just right of the mark, or at the far end of the
+        // row: the last pixel before the frame's two-pixel edge, which only
+        // a row that reaches the edge picks.
+        const double frameRight =
+            ElementOf(group).call<val>("getBoundingClientRect")["right"].as<double>();
+        const double x = spot == Spot::Caption ? r["left"].as<double>() + platform::web::kMarkSize +
+                                                     platform::web::kMarkGap + 3
+                                               : frameRight - 3;
+        scenario_click(x, y, 1);
+    }
+    void Click(TControl& control) override {
+        const Point at = Centre(ElementOf(control));
+        scenario_click(at.X, at.Y, 1);
+    }
+    void DoubleClick(TControl& control) override {
+        const Point at = Centre(ElementOf(control));
+        scenario_click(at.X, at.Y, 1);
+        scenario_click(at.X, at.Y, 2);
+    }
+    // Onto a control's middle, or an empty spot of the window: the links'
+    // frame, below and right of the last link.
+    void PointAt(TControl* control) override {
+        if (control != nullptr) {
+            const Point at = Centre(ElementOf(*control));
+            scenario_move(at.X, at.Y);
+        } else {
+            const val r = ElementOf(*form_).call<val>("getBoundingClientRect");
+            scenario_move(r["left"].as<double>() + 290, r["top"].as<double>() + 290);
+        }
+    }
+    void Press(TKey key, bool shift) override {
+        static constexpr const char* names[] = {"Tab",        "ArrowUp", "ArrowDown", "ArrowLeft",
+                                                "ArrowRight", "Enter",   " "};
+        scenario_key(names[static_cast<int>(key)], shift);
+    }
+    void Type(const char* text) override { scenario_type(text); }
+
+    int CheckedItem(const TRadioGroup& group) override {
+        const val radios = Radios(group);
+        const int count = radios["length"].as<int>();
+        for (int i = 0; i < count; ++i) {
+            if (radios[static_cast<unsigned>(i)]["checked"].as<bool>()) {
+                return i;
+            }
+        }
+        return -1;
+    }
+    String Text(const TLabeledEdit& edit) override {
+        return ElementOf(edit)["value"].as<std::string>();
+    }
+    Looks LooksOf(const TLabel& label) override {
+        const val style = val::global("getComputedStyle")(ElementOf(label));
+        return {ParseColor(style["color"].as<std::string>()),
+                style["textDecorationLine"].as<std::string>().find("underline") !=
+                    std::string::npos};
+    }
+    const TControl* Focus(int* item) override {
+        const val active = val::global("document")["activeElement"];
+        if (item != nullptr) {
+            *item = -1;
+        }
+        if (active.isNull() || form_ == nullptr ||
+            !ElementOf(*form_).call<bool>("contains", active)) {
+            return nullptr;
+        }
+        if (active["type"].isString() && active["type"].as<std::string>() == "radio") {
+            const val fieldset = active.call<val>("closest", val("fieldset"));
+            const TControl* group = ControlOf(*form_, fieldset);
+            if (item != nullptr && group != nullptr) {
+                const val radios = Radios(static_cast<const TRadioGroup&>(*group));
+                for (int i = 0; i < radios["length"].as<int>(); ++i) {
+                    if (radios[static_cast<unsigned>(i)].strictlyEquals(active)) {
+                        *item = i;
+                    }
+                }
+            }
+            return group;
+        }
+        return ControlOf(*form_, active);
+    }
+    bool Minimized(const TForm&) override { return false; }
+    bool InPage() const override { return true; }
+    TSize ClientSize(const TForm& form) override {
+        const val& element = ElementOf(form);
+        return {element["clientWidth"].as<int>(), element["clientHeight"].as<int>()};
+    }
+
+private:
+    TForm* form_ = nullptr;
+};
+
+// Tells the page how the run went, once every test has run.
+class ResultToPage final : public ::testing::EmptyTestEventListener {
+    void OnTestProgramEnd(const ::testing::UnitTest& unit) override {
+        val::global("scenariosEnded")(unit.Passed());
+    }
+};
+
+[[maybe_unused]] const bool reporting = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResultToPage);
+    return true;
+}();
+
+} // namespace
+
+std::unique_ptr<Driver> MakeDriver() {
+    return std::make_unique<WebDriver>();
+}
+
+void QuitLoopWhenIdle() {}
+
+} // namespace scenarios

@@ -1,0 +1,83 @@
+// Runs the window scenarios, compiled for the browser, in a page of
+// Debian's headless Chromium, and ends with their result: status 0 when
+// every test passed, 1 otherwise. What the tests print is passed on as it
+// comes. A tiny server on 127.0.0.1 serves the page, the program and the
+// window's font, nothing else, and the browser resolves no other host.
+//
+//   node run-in-browser.mjs --page in-browser.html --program window_scenarios.js
+//       --font tahoma.woff2 [-- gtest arguments]
+
+import { readFile } from 'node:fs/promises';
+import { createServer } from 'node:http';
+import { dirname, join } from 'node:path';
+import { parseArgs } from 'node:util';
+import puppeteer from 'puppeteer-core';
+
+const { values, positionals } = parseArgs({
+  options: { page: { type: 'string' }, program: { type: 'string' }, font: { type: 'string' } },
+  allowPositionals: true,
+});
+for (const name of ['page', 'program', 'font']) {
+  if (!values[name]) {
+    console.error(`run-in-browser.mjs: --${name} is missing`);
+    process.exit(2);
+  }
+}
+
+const files = new Map([
+  ['/', [values.page, 'text/html; charset=utf-8']],
+  ['/window_scenarios.js', [values.program, 'text/javascript']],
+  ['/window_scenarios.wasm', [join(dirname(values.program), 'window_scenarios.wasm'), 'application/wasm']],
+  ['/tahoma.woff2', [values.font, 'font/woff2']],
+]);
+const server = createServer(async (request, response) => {
+  const file = files.get(new URL(request.url, 'http://127.0.0.1').pathname);
+  try {
+    if (!file) {
+      throw new Error('not served');
+    }
+    const body = await readFile(file[0]);
+    response.writeHead(200, { 'Content-Type': file[1], 'Cache-Control': 'no-store' });
+    response.end(body);
+  } catch (error) {
+    console.error(`${request.url}: ${error.message}`);
+    response.writeHead(404).end();
+  }
+});
+await new Promise((listening) => server.listen(0, '127.0.0.1', listening));
+const origin = `http://127.0.0.1:${server.address().port}`;
+
+// Debian's Chromium through puppeteer-core, which downloads no browser of
+// its own; its sandbox refuses to run as root.
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+  headless: true,
+  args: ['--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
+    ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
+});
+let passed = false;
+try {
+  const page = await browser.newPage();
+  const ended = new Promise((settle) => {
+    page.exposeFunction('scenariosEnded', (ok, why) => {
+      if (why) {
+        console.error(why);
+      }
+      settle(ok === true);
+    });
+    page.on('pageerror', (error) => {
+      console.error(`page error: ${error.message}`);
+      settle(false);
+    });
+    page.on('crash', () => settle(false));
+  });
+  page.on('console', (message) => {
+    (message.type() === 'error' ? process.stderr : process.stdout).write(`${message.text()}\n`);
+  });
+  await page.goto(`${origin}/?${encodeURIComponent(JSON.stringify(positionals))}`);
+  passed = await ended;
+} finally {
+  await browser.close();
+  server.close();
+}
+process.exit(passed ? 0 : 1);
