@@ -28,7 +28,9 @@ web_pkgs=(cmake make emscripten python3-fonttools python3-brotli fonts-wine libr
 # from Node.js, against the site served by nginx with the site's own server
 # block (brotli_static comes as a module of its own); npm comes with
 # Debian's nodejs only as a package of its own.
-web_test_pkgs=(chromium firefox-esr nginx libnginx-mod-http-brotli-static)
+# A wider font than the page's Tahoma, for the test that every text still
+# shows whole: DejaVu Sans.
+web_test_pkgs=(chromium firefox-esr nginx libnginx-mod-http-brotli-static fonts-dejavu-core)
 if ! command -v npm >/dev/null; then
     web_test_pkgs+=(npm)
 fi

@@ -61,6 +61,7 @@ function priceTable() {
     .trimEnd().split('\n').map((line) => line.split('\t'));
   const [header, ...rows] = lines;
   let out = '<table>\n<caption class="visually-hidden">Цена одного плаката по материалу и формату</caption>\n';
+  out += '<colgroup><col class="material"><col span="5"></colgroup>\n';
   out += `<thead><tr><th scope="col">Материал</th>${header.slice(1).map((f) => `<th scope="col">${escape(f)}</th>`).join('')}</tr></thead>\n<tbody>\n`;
   for (const [material, ...prices] of rows) {
     out += `<tr><th scope="row">${escape(material)}</th>${prices.map((p) => `<td>${escape(p)}</td>`).join('')}</tr>\n`;

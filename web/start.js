@@ -39,11 +39,11 @@
     document.getElementById('prices').open = true;
   }
 
-  // The framed window and a little margin must fit across the screen.
-  // (innerWidth, unlike the root's clientWidth, needs no layout to answer.)
+  // The framed window and the page's margins must fit across the page: its
+  // width less a scroll bar where the browser shows one.
   function fitWindow() {
-    var needed = 317 + 2 + 8;
-    root.style.setProperty('--fit', String(Math.min(1, innerWidth / needed)));
+    var needed = 317 + 2 + 16;
+    root.style.setProperty('--fit', String(Math.min(1, root.clientWidth / needed)));
   }
   fitWindow();
   addEventListener('resize', fitWindow);
