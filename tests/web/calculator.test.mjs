@@ -665,19 +665,23 @@ test('with script off: the window with its price, the links and the whole table'
   await page.close();
 });
 
-// Each way the program can fail to start, on a copy of the site: the page
-// falls back to its window as stored, disabled, the notice, and the table.
+// Each way the program can fail to start, on a copy of the site or in a
+// browser without WebAssembly: the page falls back to its window as stored,
+// disabled, the notice, and the table.
 const failures = [
   ['the WebAssembly missing', (folder) => removeFile(folder, files.get('poster-calculator.wasm'))],
   ['the WebAssembly damaged', (folder) => replaceFile(folder, files.get('poster-calculator.wasm'),
     Buffer.from('\0asm\x01\0\0\0 this is not a module'))],
   ['the program\'s script missing', (folder) => removeFile(folder, files.get('poster-calculator.js'))],
+  ['a browser without WebAssembly', null,
+    (page) => page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; })],
 ];
-for (const [name, change] of failures) {
+for (const [name, change, prepare] of failures) {
   test(`with ${name} the page says so and shows the price table`, async () => {
-    const { server: copy } = await servedCopy(change);
+    const origin = change ? (await servedCopy(change)).server.origin : server.origin;
     const page = await newPage({ failing: true });
-    await page.goto(`${copy.origin}/`);
+    await prepare?.(page);
+    await page.goto(`${origin}/`);
     await page.waitForSelector('html[data-calculator="failed"]');
     assert.ok(await page.$eval('#calculator-failed[role=alert]', (e) => !e.hidden && e.checkVisibility()));
     assert.match(await page.$eval('#calculator-failed', (e) => e.textContent), /не запустился/);
@@ -686,6 +690,25 @@ for (const [name, change] of failures) {
     await page.close();
   });
 }
+
+// Zoomed to 200 % on a 1280 × 800 screen the page is 640 CSS pixels wide:
+// the window and the whole table still fit across, with nothing to scroll.
+test('zoomed to 200 % nothing is cut off', async () => {
+  const page = await openCalculator({ viewport: { width: 640, height: 400 } });
+  const sizes = await page.evaluate(() => {
+    const page = document.documentElement;
+    const window = document.getElementById('Form1').getBoundingClientRect();
+    const table = document.getElementById('prices');
+    return { page: [page.scrollWidth, page.clientWidth], window: [window.left, window.right],
+      table: [table.scrollWidth, table.clientWidth] };
+  });
+  assert.ok(sizes.page[0] <= sizes.page[1], `the page scrolls across: ${sizes.page}`);
+  assert.ok(sizes.window[0] >= 0 && sizes.window[1] <= sizes.page[1], `window at ${sizes.window}`);
+  assert.ok(sizes.table[0] <= sizes.table[1], `the table scrolls across: ${sizes.table}`);
+  await (await control(page, 'radio', materials[5])).click();
+  await expectPrice(page, '575');
+  await page.close();
+});
 
 // A server that sends the WebAssembly as anything but application/wasm
 // still gets a working calculator, compiled from the bytes.
