@@ -43,6 +43,15 @@ struct TSize {
     bool operator==(const TSize&) const = default;
 };
 
+// How far a frame reaches out from the rectangle it surrounds.
+struct TMargins {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    bool operator==(const TMargins&) const = default;
+};
+
 // The keys the controls act on; backends report these and pass the rest to
 // the native widget.
 enum class TKey { Tab, Up, Down, Left, Right, Enter, Space };

@@ -135,7 +135,7 @@ void TForm::LoadLayout(const layout::Form& stored, const layout::Published& publ
     borderIcons_ = stored.BorderIcons;
     position_ = stored.Position;
     color_ = stored.Color;
-    FormPeer().SetStyle(borderStyle_, borderIcons_, color_);
+    FormPeer().SetStyle(FrameOf(borderStyle_, borderIcons_), color_);
     Font().Assign(stored.Font);
     SetCaption(String(stored.Caption));
     SetBounds({0, 0, stored.ClientWidth, stored.ClientHeight});
@@ -215,10 +215,40 @@ void TForm::DoCreate() {
     }
 }
 
+// A centred window is centred with its frame in the work area of the screen
+// it is on, whatever the position asks: its middle on the middle of the
+// screen the user works on, clear of panels and docks. (One screen or many,
+// centring on the whole desktop would put it across two.)
+void TForm::Centre() {
+    const TRect area = FormPeer().WorkArea();
+    if (position_ == poDesigned || area.Width <= 0 || area.Height <= 0) {
+        return;
+    }
+    const TMargins frame = FormPeer().FrameMargins();
+    const TRect client = Scale().Rect(BoundsRect());
+    const int outerWidth = frame.Left + client.Width + frame.Right;
+    const int outerHeight = frame.Top + client.Height + frame.Bottom;
+    FormPeer().MoveTo(area.Left + (area.Width - outerWidth) / 2 + frame.Left,
+                      area.Top + (area.Height - outerHeight) / 2 + frame.Top);
+}
+
+// A frame that comes only after the window is shown moves its middle: the
+// window is centred once more, that first time; never later, when it may be
+// the user who moved it.
+void TForm::FrameKnown() {
+    if (!frameKnown_) {
+        frameKnown_ = true;
+        Centre();
+    }
+}
+
 // Centred where the layout asks, the first time only; the first tab stop
 // then takes the focus, as in a dialog.
 void TForm::Show() {
-    FormPeer().Show(shown_ ? poDesigned : position_);
+    if (!shown_) {
+        Centre();
+    }
+    FormPeer().Show();
     showing_ = true;
     if (!shown_) {
         shown_ = true;
@@ -271,7 +301,17 @@ void TApplication::Shutdown() {
     peer_.reset();
 }
 
-void TApplication::Initialize() {
+namespace {
+const ProgramFacts* programFacts = nullptr;
+}
+
+const ProgramFacts& Program() {
+    static const ProgramFacts none;
+    return programFacts != nullptr ? *programFacts : none;
+}
+
+void TApplication::Initialize(const ProgramFacts& facts) {
+    programFacts = &facts;
     if (!peer_) {
         return;
     }
@@ -279,18 +319,12 @@ void TApplication::Initialize() {
     // The application object is a static made before the toolkit's globals
     // and so destroyed after them, too late to free windows. The end of the
     // message loop frees them; a program that never runs the loop frees them
-    // here at exit, before the globals made so far go. A toolkit that ends
-    // the process from inside its loop (its display connection lost) leaves
-    // its windows, and itself, in no state to be freed, nor to be destroyed
-    // by the exit handlers still to come, this object's among them: the
-    // process ends here, at once, with the failure status.
+    // here at exit, before the globals made so far go. An exit while the
+    // loop runs is the toolkit's own, which its backend reports (Run).
     static const bool shutdownAtExit = std::atexit([] {
-                                           if (Application->running_) {
-                                               Application->peer_->LoopAbandoned();
-                                               std::fflush(nullptr);
-                                               std::_Exit(EXIT_FAILURE);
+                                           if (!Application->running_) {
+                                               Application->Shutdown();
                                            }
-                                           Application->Shutdown();
                                        }) == 0;
     (void)shutdownAtExit;
 }
@@ -310,8 +344,16 @@ void TApplication::Run() {
         mainForm_->Show();
     }
     running_ = true;
-    peer_->Run([this] {
+    peer_->Run([this](backend::LoopEnd end) {
         running_ = false;
+        // A toolkit that ends the process from inside its loop leaves its
+        // windows, and itself, in no state to be freed, nor to be destroyed
+        // by the exit handlers still to come: the process ends here, at once,
+        // with the failure status.
+        if (end == backend::LoopEnd::Abandoned) {
+            std::fflush(nullptr);
+            std::_Exit(EXIT_FAILURE);
+        }
         Shutdown();
     });
 }

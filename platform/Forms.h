@@ -5,6 +5,7 @@
 #include "Controls.h"
 #include "FormTypes.h"
 #include "Layout.h"
+#include "Program.h"
 #include "Scaling.h"
 
 #include <functional>
@@ -72,6 +73,9 @@ public:
     // Reported by the backend when the window moved to a screen of another
     // density (or the screen's density changed).
     void DensityChanged();
+    // Reported by a backend whose window manager frames the window only
+    // after it is shown: the frame is known now.
+    void FrameKnown();
 
 protected:
     explicit TForm(TComponent* Owner);
@@ -87,10 +91,12 @@ protected:
 private:
     backend::FormPeer& FormPeer() const;
     void UpdateTabOrder();
+    void Centre();
 
     Scaling scaling_;
     bool shown_ = false;
     bool showing_ = false;
+    bool frameKnown_ = false;
     int eventDepth_ = 0;
     String pendingAnnouncement_;
     TBorderStyle borderStyle_ = bsSizeable;
@@ -104,9 +110,10 @@ public:
     TApplication();
     ~TApplication() override;
 
-    // Connects to the desktop. Without one it says so on standard error and
-    // ends the program with status 1.
-    void Initialize();
+    // Connects to the desktop, for the program these facts describe. Without
+    // a desktop it says so on standard error and ends the program with
+    // status 1.
+    void Initialize(const ProgramFacts& facts);
 
     // Creates a form owned by the application; the first becomes the main form.
     template <typename T> void CreateForm(T*& reference) {

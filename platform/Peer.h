@@ -101,14 +101,21 @@ public:
 class FormPeer : public FocusPeer {
 public:
     virtual void SetCaption(const String& caption) = 0;
-    virtual void SetStyle(TBorderStyle style, TBorderIcons icons, TColor color) = 0;
+    virtual void SetStyle(const TWindowFrame& frame, TColor color) = 0;
     // The keyboard order of the focusable controls (a radio group stands for
     // its tab-stop item), for backends whose native focus handling needs to
     // know it (a dialog manager, a screen reader's reading order).
     virtual void SetTabOrder(const std::vector<ControlPeer*>& order) = 0;
-    // Centres the window, frame included, as the position asks; poDesigned
-    // leaves it where it is.
-    virtual void Show(TPosition position) = 0;
+    // The work area (the screen less its panels and docks) of the screen
+    // the window is on, in screen coordinates; empty where the window has no
+    // place of its own on a screen (a page lays it out).
+    virtual TRect WorkArea() const = 0;
+    // The frame round the client area, as far as it is known yet: before a
+    // window manager has framed the window it may be none.
+    virtual TMargins FrameMargins() const = 0;
+    // Puts the client area's top left corner there, in screen coordinates.
+    virtual void MoveTo(int left, int top) = 0;
+    virtual void Show() = 0;
     virtual void Close() = 0;
     virtual TWindowState WindowState() const = 0;
     virtual void SetWindowState(TWindowState state) = 0;
@@ -123,19 +130,27 @@ public:
     virtual void Announce(const String& text) = 0;
 };
 
+// How a message loop ended.
+enum class LoopEnd {
+    // As loops end: the main window went away, or the session ended it.
+    Closed,
+    // The toolkit is ending the process from inside its loop (its display
+    // connection lost). The backend has said why, in the program's words;
+    // no window can be freed any more.
+    Abandoned,
+};
+
 class ApplicationPeer {
 public:
     virtual ~ApplicationPeer() = default;
     virtual void Initialize() = 0;
-    // Runs the message loop. A backend whose loop blocks calls `ended` when
-    // it returns; one whose loop cannot block (a browser's) returns at once
-    // and calls `ended` if and when its main window goes away.
-    virtual void Run(std::function<void()> ended) = 0;
+    // Runs the message loop and reports how it ended, the one way for every
+    // backend: a loop that blocks, when it returns; one that cannot block (a
+    // browser's) returns at once and reports if and when its main window
+    // goes away; a toolkit that ends the process from inside its loop, from
+    // its exit, before the process goes.
+    virtual void Run(std::function<void(LoopEnd)> ended) = 0;
     virtual void ProcessMessages() = 0;
-    // The toolkit is ending the process from inside its loop (its display
-    // connection lost). The backend says why, in the program's words, if the
-    // toolkit has not; the process then ends at once with status 1.
-    virtual void LoopAbandoned() = 0;
 };
 
 // Each backend provides these.

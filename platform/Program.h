@@ -1,8 +1,9 @@
 #pragma once
 
 // What a backend needs to know of the program it runs: facts that belong to
-// the product, not to any toolkit. The program defines Program() (in ui/);
-// the backends only read it.
+// the product, not to any toolkit. The program's entry hands them to the
+// application object (TApplication::Initialize); the backends read them
+// through Program(), and are tied to no program at link time.
 
 #include <span>
 #include <string_view>
@@ -31,6 +32,7 @@ struct ProgramFacts {
     std::span<const std::string_view> FallbackFontFiles = {};
 };
 
+// The facts the program handed over; empty ones before it did.
 const ProgramFacts& Program();
 
 } // namespace platform

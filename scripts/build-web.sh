@@ -20,9 +20,8 @@ export PATH=/usr/bin:$PATH
 
 # A site holds exactly what this build makes.
 rm -rf build-web/site
-emcmake cmake -S . -B build-web -DPLATFORM_BACKEND=web -DCMAKE_BUILD_TYPE=MinSizeRel \
-    -DCMAKE_CXX_FLAGS_MINSIZEREL="-Oz -DNDEBUG" -DWARNINGS_AS_ERRORS=ON
-cmake --build build-web -j2
+cmake --preset web
+cmake --build --preset web
 shopt -s extglob
 echo "Site: build-web/site ($(du -cb build-web/site/!(*.gz|*.br) | tail -n1 | cut -f1) bytes," \
     "$(du -cb build-web/site/*.br build-web/site/*.@(png|woff2) | tail -n1 | cut -f1) as sent with brotli)"

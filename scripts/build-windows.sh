@@ -8,11 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh windows
-for target in "win32 i686" "win64 x86_64"; do
-    read -r folder arch <<<"$target"
-    cmake -S . -B "build-$folder" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-mingw-$arch.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DWARNINGS_AS_ERRORS=ON
-    cmake --build "build-$folder" -j"$(nproc)"
+for preset in win32 win64; do
+    cmake --preset "$preset"
+    cmake --build --preset "$preset"
 done
 # The archive users download: the 32-bit program and a short read-me.
 cmake --build build-win32 --target package-zip

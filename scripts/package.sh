@@ -10,7 +10,6 @@
 # run PACKAGE_JOBS jobs at a time (2 unless set).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(pwd)
 dist=$(mkdir -p "${1:-dist}" && cd "${1:-dist}" && pwd)
 
 bash scripts/install-deps.sh package
@@ -36,16 +35,14 @@ cxxflags="$(flags CPPFLAGS) $(flags CXXFLAGS)"
 ldflags=$(flags LDFLAGS)
 
 # Only the program, its icons and its compressed documents: no tests, no benchmark.
-cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DBUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags"
-cmake --build build-package -j"$jobs"
+cmake --preset package -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags"
+cmake --build --preset package -j"$jobs"
 rm -rf build-package/cpack
 cpack --config build-package/CPackConfig.cmake -B build-package/cpack
 
-cmake -S . -B build-package-win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+cmake --preset package-win32
 rm -f build-package-win32/*-win32.zip
-cmake --build build-package-win32 -j"$jobs" --target package-zip
+cmake --build --preset package-win32 -j"$jobs"
 
 cp build-package/cpack/*.deb build-package-win32/*-win32.zip "$dist/"
 ls -l "$dist"

@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh run
-cmake -S . -B build-app -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF
-cmake --build build-app -j"$(nproc)" --target poster-calculator
+cmake --preset app
+cmake --build --preset app
 exec ./build-app/poster-calculator

@@ -4,32 +4,32 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Each configuration is a preset of CMakePresets.json (`cmake --list-presets`).
 bash scripts/install-deps.sh test
-cmake -S . -B build -DWARNINGS_AS_ERRORS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)"
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+cmake --preset qt
+cmake --build --preset qt
+ctest --preset qt
 
 # The window scenarios on the headless backend: no toolkit linked at all.
-cmake -S . -B build-headless -DPLATFORM_BACKEND=headless -DWARNINGS_AS_ERRORS=ON \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build-headless -j"$(nproc)"
-ctest --test-dir build-headless --output-on-failure -j"$(nproc)"
+cmake --preset headless
+cmake --build --preset headless
+ctest --preset headless
 
 # The same tests once more under AddressSanitizer, UndefinedBehaviorSanitizer
 # and LeakSanitizer, then the price model under libFuzzer for a bounded time.
 cmake --preset sanitize
 cmake --build --preset sanitize
-ctest --preset sanitize -j"$(nproc)"
+ctest --preset sanitize
 cmake --preset fuzz
 cmake --build --preset fuzz
 ctest --preset fuzz
 
 # The Windows program: cross-built, inspected, and run under Wine.
 bash scripts/build-windows.sh
-ctest --test-dir build-win32 --output-on-failure
-ctest --test-dir build-win64 --output-on-failure
+ctest --preset win32
+ctest --preset win64
 
 # The web page: built with emscripten, then driven in headless Chromium.
 bash scripts/build-web.sh
 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
-ctest --test-dir build-web --output-on-failure
+ctest --preset web

@@ -1,7 +1,7 @@
 // The facts about this program that the platform's backends need: its
 // names, its start-up messages and where its font may be found.
 
-#include "Program.h"
+#include "CalculatorFacts.h"
 
 namespace {
 
@@ -28,6 +28,6 @@ constexpr platform::ProgramFacts kFacts{
 
 } // namespace
 
-const platform::ProgramFacts& platform::Program() {
+const platform::ProgramFacts& CalculatorFacts() {
     return kFacts;
 }

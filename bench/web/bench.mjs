@@ -1,51 +1,152 @@
-// The web page's start-up benchmark: how long after navigation starts the
-// price 125 is on screen, for the calculator and for the bare page, each
-// loaded in a fresh browser context (nothing cached), in interleaved pairs.
-//   node bench/web/bench.mjs <calculator site> <bare site>
-// BENCH_WARMUP and BENCH_PAIRS set the number of pairs (3 and 15).
+// The web page's benchmark: the calculator's site against the bare page
+// (bare.html here: the same window in plain HTML and CSS, and a few lines
+// of script that price a choice), both served by nginx under the site's own
+// server block and opened in Debian's headless Chromium, each load in a
+// fresh browser context (nothing cached), in interleaved pairs. For each
+// page it takes the medians of
+//   - navigation start → the price 125 on screen in the page's font;
+//   - navigation start → ready: from the frame the price shows, the item
+//     «Пластик» is clicked as soon as it can be, and ready is the frame
+//     that shows its price, 400 (a click made before the program runs
+//     counts once the program has priced it);
+// and it sums the bytes of the files each page loads and of its whole
+// folder, as they are and as sent with brotli. Then Lighthouse audits the
+// calculator's page (desktop preset) and its four category scores and every
+// audit short of full marks are printed.
+//   node bench/web/bench.mjs <calculator site>
+// BENCH_WARMUP and BENCH_PAIRS set the number of pairs (3 and 15). Exits
+// with 1 when the calculator misses a target: the price on screen within
+// 1.1 times the bare page's time, ready within 1.5 times, the whole site at
+// most 300 KB as it is and 100 KB with brotli. The tests never run it.
 
-import { readdirSync, statSync } from 'node:fs';
+import { spawn } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import { once } from 'node:events';
+import { copyFileSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync,
+  writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launch, serve } from '../../tests/web/browser.mjs';
+import { fileURLToPath } from 'node:url';
+import { brotliCompressSync, constants as zlib, gzipSync } from 'node:zlib';
+import { chromium, launch, serve } from '../../tests/web/browser.mjs';
 
-const [calculatorSite, bareSite] = process.argv.slice(2);
+const [calculatorSite] = process.argv.slice(2);
 const warmup = Number(process.env.BENCH_WARMUP ?? 3);
 const pairs = Number(process.env.BENCH_PAIRS ?? 15);
-const limit = 1.5;
+const targets = { shown: 1.1, ready: 1.5, raw: 300 * 1024, brotli: 100 * 1024 };
+const here = (name) => fileURLToPath(new URL(name, import.meta.url));
 
-// Runs in each page before its own scripts: from the first frame on, looks
-// at every frame for the price box showing 125 in the loaded font (until
-// the font is there, a browser draws no text), and notes that frame's time,
-// in milliseconds since navigation start.
+// NAME.HASH.EXT, as the site's build names its files.
+const hashedName = /[A-Za-z0-9_-]+\.[0-9a-f]{8,}\.(?:css|js|wasm|woff2|png|svg|txt)\b/g;
+const plainName = (name) => name.replace(/\.[0-9a-f]{8,}\./, '.');
+
+// The bare page as a site of its own: its page, style sheet and script
+// named as the build names them, the calculator's font and icons beside
+// them, and every text file precompressed, as in the calculator's site.
+function makeBareSite(site) {
+  const folder = mkdtempSync(join(tmpdir(), 'bench-bare-'));
+  const names = new Map();
+  for (const [name] of readFileSync(join(site, 'index.html'), 'utf8').matchAll(hashedName)) {
+    if (['tahoma.woff2', 'icon.png', 'icon.svg'].includes(plainName(name))) {
+      names.set(plainName(name), name);
+      for (const suffix of ['', '.br', '.gz']) {
+        if (existsSync(join(site, name + suffix))) {
+          copyFileSync(join(site, name + suffix), join(folder, name + suffix));
+        }
+      }
+    }
+  }
+  const fill = (text) => text.replace(/\{\{([^}]+)\}\}/g, (whole, name) => {
+    if (!names.has(name)) {
+      throw new Error(`bare page: no file for ${whole}`);
+    }
+    return names.get(name);
+  });
+  const write = (name, text) => {
+    const bytes = Buffer.from(text);
+    writeFileSync(join(folder, name), bytes);
+    writeFileSync(join(folder, `${name}.br`), brotliCompressSync(bytes,
+      { params: { [zlib.BROTLI_PARAM_QUALITY]: zlib.BROTLI_MAX_QUALITY } }));
+    writeFileSync(join(folder, `${name}.gz`), gzipSync(bytes, { level: 9 }));
+  };
+  for (const file of ['bare.css', 'bare.js']) {
+    const text = fill(readFileSync(here(file), 'utf8'));
+    const hash = createHash('sha256').update(text).digest('hex').slice(0, 10);
+    const name = file.replace('.', `.${hash}.`);
+    write(name, text);
+    names.set(file, name);
+  }
+  write('index.html', fill(readFileSync(here('bare.html'), 'utf8')));
+  return folder;
+}
+
+// A file's bytes as it is and as nginx sends it to a browser that takes
+// brotli (its .br where there is one).
+function sizes(folder, name) {
+  const raw = statSync(join(folder, name)).size;
+  const br = join(folder, `${name}.br`);
+  return { raw, brotli: existsSync(br) ? statSync(br).size : raw };
+}
+const sum = (list) => list.reduce((total, { raw, brotli }) =>
+  ({ raw: total.raw + raw, brotli: total.brotli + brotli }), { raw: 0, brotli: 0 });
+const folderBytes = (folder) => sum(readdirSync(folder)
+  .filter((name) => !/\.(?:br|gz)$/.test(name)).map((name) => sizes(folder, name)));
+
+// Runs in each page before its own scripts and looks at every frame, noting
+// its time in milliseconds since navigation start: `shown`, the first frame
+// with 125 in the price box in the loaded font (until the font is there, a
+// browser draws no text); from then on the material «Пластик» is clicked
+// once it takes clicks (the calculator's controls are disabled until its
+// page script runs); `ready`, the first frame that shows its price.
 const probe = `(() => {
+  const marks = {};
+  window.benchMarks = marks;
   const check = (now) => {
     const box = document.querySelector('input[type=text]');
-    if (box && box.value === '125' && box.offsetParent !== null &&
+    if (marks.shown === undefined && box && box.value === '125' && box.offsetParent !== null &&
         document.fonts.check('11px "Tahoma"')) {
-      window.priceShownAt = now;
-    } else {
-      requestAnimationFrame(check);
+      marks.shown = now;
     }
+    if (marks.shown !== undefined && marks.clicked === undefined) {
+      const label = [...document.querySelectorAll('label')]
+        .find((l) => l.textContent.includes('Пластик'));
+      const item = label && label.querySelector('input');
+      if (item && !item.disabled) {
+        item.click();
+        marks.clicked = now;
+      }
+    }
+    if (marks.clicked !== undefined && box.value === '400') {
+      marks.ready = now;
+      return;
+    }
+    requestAnimationFrame(check);
   };
   requestAnimationFrame(check);
 })()`;
 
-async function priceShownAt(browser, origin) {
+// One load of the page at `origin` in a fresh context: its marks, and the
+// paths of the files it loaded.
+async function measure(browser, origin) {
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
+    const loaded = new Set();
+    page.on('response', (response) => {
+      if (response.url().startsWith(`${origin}/`) && response.ok()) {
+        loaded.add(new URL(response.url()).pathname.slice(1) || 'index.html');
+      }
+    });
     await page.goto(process.env.BENCH_BLANK ?? 'about:blank');
     await page.evaluateOnNewDocument(probe);
     await page.goto(`${origin}/`);
-    const shown = await page.waitForFunction(() => window.priceShownAt, { timeout: 20000 });
-    return await shown.jsonValue();
+    const marks = await page.waitForFunction(() => window.benchMarks?.ready && window.benchMarks,
+      { timeout: 20000 });
+    return { ...(await marks.jsonValue()), loaded: [...loaded] };
   } finally {
     await context.close();
   }
 }
-
-const bytesOf = (folder) =>
-  readdirSync(folder).reduce((sum, name) => sum + statSync(join(folder, name)).size, 0);
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -53,41 +154,115 @@ const median = (values) => {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 
-const calculator = await serve(calculatorSite);
-const bare = await serve(bareSite);
+// Lighthouse's audit of `url` in Debian's Chromium, as its JSON report.
+async function lighthouse(url) {
+  const report = join(mkdtempSync(join(tmpdir(), 'bench-lighthouse-')), 'report.json');
+  const flags = ['--headless=new', '--no-sandbox',
+    '"--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"'].join(' ');
+  const run = spawn(process.execPath, [here('../../node_modules/lighthouse/cli/index.js'), url,
+    '--preset=desktop', '--output=json', `--output-path=${report}`, '--quiet',
+    `--chrome-flags=${flags}`], { stdio: 'inherit', env: { ...process.env, CHROME_PATH: chromium } });
+  const [code] = await once(run, 'exit');
+  if (code !== 0) {
+    throw new Error(`lighthouse ended with ${code}`);
+  }
+  const result = JSON.parse(readFileSync(report, 'utf8'));
+  rmSync(join(report, '..'), { recursive: true, force: true });
+  return result;
+}
+
+const bareSite = makeBareSite(calculatorSite);
+process.on('exit', () => rmSync(bareSite, { recursive: true, force: true }));
+const sites = { calculator: calculatorSite, bare: bareSite };
+const servers = { calculator: await serve(calculatorSite), bare: await serve(bareSite) };
 // Frames as fast as they can be made, so that a frame's time is not rounded
 // up to the display's next refresh.
-const browser = await launch(['--disable-frame-rate-limit', '--disable-gpu-vsync']);
-const times = { calculator: [], bare: [] };
+const browser = await launch(['--disable-frame-rate-limit', '--disable-gpu-vsync'], 'chromium');
+const times = { calculator: { shown: [], ready: [] }, bare: { shown: [], ready: [] } };
+const loaded = {};
+let audit;
 try {
   for (let i = 0; i < warmup + pairs; ++i) {
     // Alternate which goes first, so that neither always follows the other.
     const order = i % 2 ? ['bare', 'calculator'] : ['calculator', 'bare'];
     const pair = {};
     for (const name of order) {
-      pair[name] = await priceShownAt(browser, name === 'bare' ? bare.origin : calculator.origin);
+      pair[name] = await measure(browser, servers[name].origin);
+      loaded[name] ??= pair[name].loaded;
     }
     const label = i < warmup ? `warm-up ${i + 1}` : `pair ${i - warmup + 1}`;
-    console.log(`${label}: calculator ${pair.calculator.toFixed(1)} ms, bare ${pair.bare.toFixed(1)} ms`);
+    const show = ({ shown, ready }) => `125 at ${shown.toFixed(1)} ms, ready at ${ready.toFixed(1)} ms`;
+    console.log(`${label}: calculator ${show(pair.calculator)}; bare ${show(pair.bare)}`);
     if (i >= warmup) {
-      times.calculator.push(pair.calculator);
-      times.bare.push(pair.bare);
+      for (const name of order) {
+        times[name].shown.push(pair[name].shown);
+        times[name].ready.push(pair[name].ready);
+      }
     }
   }
-} finally {
   await browser.close();
-  await calculator.stop();
-  await bare.stop();
+  audit = await lighthouse(`${servers.calculator.origin}/`);
+} finally {
+  if (browser.connected) {
+    await browser.close();
+  }
+  for (const server of Object.values(servers)) {
+    await server.stop();
+  }
 }
 
-const time = { calculator: median(times.calculator), bare: median(times.bare) };
-const bytes = { calculator: bytesOf(calculatorSite), bare: bytesOf(bareSite) };
-const timeRatio = time.calculator / time.bare;
-console.log(`median time to price 125: calculator ${time.calculator.toFixed(1)} ms, ` +
-  `bare ${time.bare.toFixed(1)} ms; site bytes: calculator ${bytes.calculator}, ` +
-  `bare ${bytes.bare}; ratios: time ${timeRatio.toFixed(3)}, ` +
-  `bytes ${(bytes.calculator / bytes.bare).toFixed(2)}`);
-if (timeRatio > limit) {
-  console.log(`the calculator takes more than ${limit} times the bare page's time`);
+const result = {};
+for (const name of ['calculator', 'bare']) {
+  result[name] = {
+    shown: median(times[name].shown),
+    ready: median(times[name].ready),
+    loaded: sum(loaded[name].map((file) => sizes(sites[name], file))),
+    site: folderBytes(sites[name]),
+  };
+}
+const ratio = {
+  shown: result.calculator.shown / result.bare.shown,
+  ready: result.calculator.ready / result.bare.ready,
+};
+const bytes = ({ raw, brotli }) => `${raw} B (${brotli} B with brotli)`;
+for (const name of ['calculator', 'bare']) {
+  const r = result[name];
+  console.log(`${name}: median 125 on screen ${r.shown.toFixed(1)} ms, ready ${r.ready.toFixed(1)} ms; ` +
+    `loads ${loaded[name].length} files, ${bytes(r.loaded)}; whole site ${bytes(r.site)}`);
+}
+console.log(`ratios calculator/bare: 125 on screen ${ratio.shown.toFixed(3)} (target ${targets.shown}), ` +
+  `ready ${ratio.ready.toFixed(3)} (target ${targets.ready}); ` +
+  `loaded bytes ${(result.calculator.loaded.raw / result.bare.loaded.raw).toFixed(2)}, ` +
+  `with brotli ${(result.calculator.loaded.brotli / result.bare.loaded.brotli).toFixed(2)}`);
+
+console.log(`Lighthouse ${audit.lighthouseVersion}, desktop, ${audit.finalDisplayedUrl}:`);
+console.log(Object.values(audit.categories)
+  .map((category) => `${category.title} ${Math.round(category.score * 100)}`).join(', '));
+const scored = new Set(['binary', 'numeric', 'metricSavings']);
+for (const category of Object.values(audit.categories)) {
+  for (const { id } of category.auditRefs) {
+    const a = audit.audits[id];
+    if (a && scored.has(a.scoreDisplayMode) && a.score !== null && a.score < 1) {
+      console.log(`  ${category.title}: ${id} (${a.title}) score ${a.score}` +
+        `${a.displayValue ? `, ${a.displayValue}` : ''}`);
+    }
+  }
+}
+for (const [id, a] of Object.entries(audit.audits)) {
+  if (a.scoreDisplayMode === 'error') {
+    console.log(`  could not run ${id}: ${a.errorMessage}`);
+  }
+}
+
+const missed = [
+  [ratio.shown > targets.shown, `125 on screen takes more than ${targets.shown} times the bare page's time`],
+  [ratio.ready > targets.ready, `ready takes more than ${targets.ready} times the bare page's time`],
+  [result.calculator.site.raw > targets.raw, `the site is over ${targets.raw} bytes`],
+  [result.calculator.site.brotli > targets.brotli, `the site is over ${targets.brotli} bytes with brotli`],
+].filter(([miss]) => miss);
+for (const [, what] of missed) {
+  console.log(`missed: ${what}`);
+}
+if (missed.length) {
   process.exitCode = 1;
 }

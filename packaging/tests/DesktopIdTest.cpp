@@ -8,12 +8,8 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
-const platform::ProgramFacts& platform::Program() {
-    static const ProgramFacts facts{.Name = "desktop-id-tests", .DesktopId = DESKTOP_ID};
-    return facts;
-}
-
 TEST(DesktopId, InitialisedApplicationReportsTheIdItsProgramNames) {
-    platform::Application->Initialize();
+    static const platform::ProgramFacts facts{.Name = "desktop-id-tests", .DesktopId = DESKTOP_ID};
+    platform::Application->Initialize(facts);
     EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), DESKTOP_ID);
 }

@@ -36,6 +36,8 @@ std::map<const TControl*, Record>& Records() {
 }
 
 int screenDpi = 96;
+TRect workArea{0, 0, 1280, 1024};
+TMargins frameMargins;
 const TControl* focused = nullptr;
 int focusedItem = -1;
 TControl* hovered = nullptr;
@@ -133,9 +135,8 @@ public:
     void SetCaption(const String& caption) override { Rec().Text = caption; }
     void SetFocus() override {}
     bool Focused() const override { return Rec().Visible; }
-    void SetStyle(TBorderStyle style, TBorderIcons icons, TColor color) override {
-        Rec().Border = style;
-        Rec().Icons = icons;
+    void SetStyle(const TWindowFrame& frame, TColor color) override {
+        Rec().Frame = frame;
         Rec().Color = color;
     }
     void SetTabOrder(const std::vector<backend::ControlPeer*>& order) override {
@@ -144,10 +145,10 @@ public:
             Rec().TabOrder.push_back(static_cast<const TControl*>(peer->Handle()));
         }
     }
-    void Show(TPosition position) override {
-        Rec().Visible = true;
-        Rec().ShownAt = position;
-    }
+    TRect WorkArea() const override { return workArea; }
+    TMargins FrameMargins() const override { return frameMargins; }
+    void MoveTo(int left, int top) override { Rec().Place = {left, top, 0, 0}; }
+    void Show() override { Rec().Visible = true; }
     void Close() override { Rec().Visible = false; }
     TWindowState WindowState() const override { return Rec().State; }
     void SetWindowState(TWindowState state) override { Rec().State = state; }
@@ -160,10 +161,10 @@ class ApplicationPeer final : public backend::ApplicationPeer {
 public:
     void Initialize() override {}
     // Nothing comes from outside, so there is nothing to wait for.
-    void Run(std::function<void()> ended) override { ended(); }
+    void Run(std::function<void(backend::LoopEnd)> ended) override {
+        ended(backend::LoopEnd::Closed);
+    }
     void ProcessMessages() override {}
-    // Nothing outside can end the process from inside its loop.
-    void LoopAbandoned() override {}
 };
 
 } // namespace
@@ -189,6 +190,11 @@ int ItemExtent(const Record& group, int index) {
 
 void SetTextWidth(int percent) {
     textWidth = percent;
+}
+
+void SetWorkArea(const TRect& area, const TMargins& frame) {
+    workArea = area;
+    frameMargins = frame;
 }
 
 void SetScreenDpi(int dpi) {

@@ -33,10 +33,9 @@ struct Record {
     int TabStop = -1;
     // The form's.
     bool Visible = false;
-    TPosition ShownAt = poDesigned;
+    TRect Place; // where the client area was put: left and top, in screen coordinates
     TWindowState State = wsNormal;
-    TBorderStyle Border = bsSizeable;
-    TBorderIcons Icons;
+    TWindowFrame Frame;
     TColor Color = clBtnFace;
     std::vector<const TControl*> TabOrder;
     std::vector<String> Announcements; // what the window said, in order
@@ -52,6 +51,9 @@ int ItemExtent(const Record& group, int index);
 
 // The density the next rescale reports (96 at start).
 void SetScreenDpi(int dpi);
+// The work area windows are centred in, and the frame round a window
+// (1280 × 1024 at 0, 0 and no frame at start).
+void SetWorkArea(const TRect& area, const TMargins& frame);
 // How wide the font is drawn, in percent of the fixed metrics (100 at
 // start): above 100 a substitute font wider than the design's.
 void SetTextWidth(int percent);

@@ -23,10 +23,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform::qt {
 
@@ -191,9 +193,20 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
 // While the loop runs, Qt's X11 and Wayland plugins end the process with
 // exit(1) when the display connection breaks (the server ended, or the
 // client was killed off it), after a warning in English. The warning is kept
-// back: the user gets the program's own line instead (LoopAbandoned).
+// back: the user gets the program's own line instead, said from the exit
+// handler that then reports the loop abandoned.
 QtMessageHandler messagesBeforeLoop = nullptr;
 bool displayLost = false;
+std::function<void(backend::LoopEnd)> loopRunning;
+
+void LoopAbandoned() {
+    if (loopRunning) {
+        if (displayLost) {
+            Say(Program().DisplayLost, DisplayName().toStdString());
+        }
+        std::exchange(loopRunning, {})(backend::LoopEnd::Abandoned);
+    }
+}
 
 void LoopMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtWarningMsg && text.contains(QLatin1String("connection broke"))) {
@@ -246,21 +259,19 @@ public:
         const std::string_view id = Program().DesktopId;
         QGuiApplication::setDesktopFileName(
             QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size())));
+        static const bool watchingExit = std::atexit(LoopAbandoned) == 0;
+        (void)watchingExit;
     }
 
-    void Run(std::function<void()> ended) override {
+    void Run(std::function<void(backend::LoopEnd)> ended) override {
         if (QCoreApplication::instance() != nullptr) {
             messagesBeforeLoop = qInstallMessageHandler(LoopMessageHandler);
+            loopRunning = ended;
             QApplication::exec();
+            loopRunning = nullptr;
             qInstallMessageHandler(messagesBeforeLoop);
         }
-        ended();
-    }
-
-    void LoopAbandoned() override {
-        if (displayLost) {
-            Say(Program().DisplayLost, DisplayName().toStdString());
-        }
+        ended(backend::LoopEnd::Closed);
     }
 
     void ProcessMessages() override { QCoreApplication::processEvents(); }

@@ -41,17 +41,9 @@ class FormWindow final : public QWidget {
 public:
     explicit FormWindow(TForm& form) : form_(form) {}
 
-    // Centres the window, frame included, in `area`. Before the window is
-    // mapped its frame is not known: the client area alone is centred, and
-    // a window manager then puts its frame round it, the title bar above,
-    // so the whole sat half a title bar high. By its first exposure the
-    // window manager has framed the window, and it is centred once more with
-    // its frame; never later, when it may be the user who moved it.
-    void Centre(const QRect& area) {
-        area_ = area;
-        Place();
-        windowHandle()->installEventFilter(this);
-    }
+    // Before the window is mapped its frame is not known; by its first
+    // exposure a window manager has framed it, and the form is told.
+    void WatchForFrame() { windowHandle()->installEventFilter(this); }
 
 protected:
     bool focusNextPrevChild(bool next) override {
@@ -63,24 +55,14 @@ protected:
             windowHandle()->isExposed()) {
             watched->removeEventFilter(this);
             if (!windowHandle()->frameMargins().isNull()) {
-                Place();
+                form_.FrameKnown();
             }
         }
         return false;
     }
 
 private:
-    // The client area's place is set, from the frame Qt has just been told
-    // of: the widget's own idea of its frame may not have caught up yet.
-    void Place() {
-        const QMargins frame = windowHandle()->frameMargins();
-        QRect whole(QPoint(), size().grownBy(frame));
-        whole.moveCenter(area_.center());
-        setGeometry(QRect(whole.topLeft() + QPoint(frame.left(), frame.top()), size()));
-    }
-
     TForm& form_;
-    QRect area_;
 };
 
 class FormPeer final : public backend::FormPeer {
@@ -102,22 +84,25 @@ public:
     void SetFocus() override { window_->activateWindow(); }
     bool Focused() const override { return window_->isActiveWindow(); }
 
-    void SetStyle(TBorderStyle style, TBorderIcons icons, TColor color) override {
-        fixedSize_ = style != bsSizeable;
-        Qt::WindowFlags flags =
-            Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-        if (icons.Contains(biSystemMenu)) {
-            flags |= Qt::WindowSystemMenuHint;
+    void SetStyle(const TWindowFrame& frame, TColor color) override {
+        fixedSize_ = !frame.Resizable;
+        Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
+        if (!frame.Titled) {
+            flags |= Qt::FramelessWindowHint;
+        } else {
+            flags |= Qt::WindowTitleHint;
         }
-        if (icons.Contains(biMinimize)) {
+        if (frame.SystemMenu) {
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        }
+        if (frame.MinimizeBox) {
             flags |= Qt::WindowMinimizeButtonHint;
         }
-        if (icons.Contains(biMaximize) && !fixedSize_) {
+        if (frame.MaximizeBox) {
             flags |= Qt::WindowMaximizeButtonHint;
         }
         window_->setWindowFlags(flags);
-        style_ = style;
-        icons_ = icons;
+        frame_ = frame;
         QPalette palette = DesignPalette();
         palette.setColor(QPalette::Window, ToQColor(color));
         window_->setPalette(palette);
@@ -131,16 +116,36 @@ public:
         }
     }
 
-    void Show(TPosition position) override {
+    TRect WorkArea() const override {
+        const QScreen* screen = window_->screen();
+        if (screen == nullptr) {
+            screen = QGuiApplication::primaryScreen();
+        }
+        if (screen == nullptr) {
+            return {};
+        }
+        const QRect area = screen->availableGeometry();
+        return {area.x(), area.y(), area.width(), area.height()};
+    }
+    // The frame Qt has been told of by the window manager: the widget's own
+    // idea of its frame may not have caught up yet.
+    TMargins FrameMargins() const override {
+        const QWindow* native = window_->windowHandle();
+        if (native == nullptr) {
+            return {};
+        }
+        const QMargins frame = native->frameMargins();
+        return {frame.left(), frame.top(), frame.right(), frame.bottom()};
+    }
+    void MoveTo(int left, int top) override {
+        window_->setGeometry(QRect(QPoint(left, top), window_->size()));
+    }
+
+    void Show() override {
         // The native window exists from here on; Qt has written its hints.
         (void)window_->winId();
-        SetWindowFunctions(window_, style_, icons_);
-        if (position != poDesigned) {
-            if (QScreen* screen = QGuiApplication::primaryScreen()) {
-                window_->Centre(position == poDesktopCenter ? screen->availableVirtualGeometry()
-                                                            : screen->availableGeometry());
-            }
-        }
+        SetWindowFunctions(window_, frame_);
+        window_->WatchForFrame();
         window_->show();
     }
 
@@ -185,8 +190,7 @@ public:
 private:
     FormWindow* window_;
     bool fixedSize_ = false;
-    TBorderStyle style_ = bsSizeable;
-    TBorderIcons icons_{biSystemMenu, biMinimize, biMaximize};
+    TWindowFrame frame_;
 };
 
 } // namespace

@@ -36,7 +36,7 @@ enum : std::uint32_t {
 
 } // namespace
 
-void SetWindowFunctions(QWidget* window, TBorderStyle style, TBorderIcons icons) {
+void SetWindowFunctions(QWidget* window, const TWindowFrame& frame) {
     // Qt's offscreen platform answers to the X11 interface too, without a
     // connection of its own.
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -44,21 +44,21 @@ void SetWindowFunctions(QWidget* window, TBorderStyle style, TBorderIcons icons)
     if (connection == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) {
         return;
     }
-    const bool sizeable = style == bsSizeable;
-    std::uint32_t functions = kFunctionMove | kFunctionClose;
-    std::uint32_t decorations = kDecorBorder | kDecorTitle;
-    if (sizeable) {
+    std::uint32_t functions = kFunctionMove;
+    std::uint32_t decorations = frame.Titled ? kDecorBorder | kDecorTitle : 0;
+    if (frame.Resizable) {
         functions |= kFunctionResize;
         decorations |= kDecorResizeHandles;
     }
-    if (icons.Contains(biSystemMenu)) {
+    if (frame.SystemMenu) {
+        functions |= kFunctionClose;
         decorations |= kDecorMenu;
     }
-    if (icons.Contains(biMinimize)) {
+    if (frame.MinimizeBox) {
         functions |= kFunctionMinimize;
         decorations |= kDecorMinimize;
     }
-    if (icons.Contains(biMaximize) && sizeable) {
+    if (frame.MaximizeBox) {
         functions |= kFunctionMaximize;
         decorations |= kDecorMaximize;
     }

@@ -9,9 +9,9 @@ class QWidget;
 
 namespace platform::qt {
 
-// The Motif hints window managers read for what a window offers: moving and
-// closing always, minimizing and maximizing as the border icons say, resizing
-// only for a sizeable border. Qt's own hints always offer resizing.
-void SetWindowFunctions(QWidget* window, TBorderStyle style, TBorderIcons icons);
+// The Motif hints window managers read for what a window offers, as its
+// frame says: moving always, the rest as the frame has it. Qt's own hints
+// always offer resizing.
+void SetWindowFunctions(QWidget* window, const TWindowFrame& frame);
 
 } // namespace platform::qt

@@ -79,14 +79,11 @@ public:
         Document()["head"].call<void>("append", style);
     }
     // The browser runs the page; the window is there until the page goes.
-    void Run(std::function<void()>) override {
+    void Run(std::function<void(backend::LoopEnd)>) override {
         AllowFocus();
         RunAfterStart();
     }
     void ProcessMessages() override {}
-    // The page's loop is the browser's, which never ends the program from
-    // inside it.
-    void LoopAbandoned() override {}
 };
 
 } // namespace

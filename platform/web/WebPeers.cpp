@@ -415,12 +415,16 @@ public:
         Document().set("title", caption);
         Element().call<void>("setAttribute", val("aria-label"), caption);
     }
-    void SetStyle(TBorderStyle style, TBorderIcons, TColor color) override {
-        Element()["classList"].call<void>("toggle", val("framed"), style != bsNone);
+    void SetStyle(const TWindowFrame& frame, TColor color) override {
+        Element()["classList"].call<void>("toggle", val("framed"), frame.Titled);
         Element()["style"].call<void>("setProperty", val("--face"), CssColor(color));
     }
     void SetTabOrder(const std::vector<backend::ControlPeer*>&) override {}
-    void Show(TPosition) override { Element().set("hidden", false); }
+    // The page lays the window out; it has no place of its own on a screen.
+    TRect WorkArea() const override { return {}; }
+    TMargins FrameMargins() const override { return {}; }
+    void MoveTo(int, int) override {}
+    void Show() override { Element().set("hidden", false); }
     void Close() override { Element().set("hidden", true); }
     // A page can be neither minimised nor maximised.
     TWindowState WindowState() const override { return wsNormal; }

@@ -42,17 +42,15 @@ public:
         }
     }
 
-    void Run(std::function<void()> ended) override {
+    // Windows does not end the process from inside GetMessage: a lost
+    // session ends the loop with WM_QUIT or WM_ENDSESSION like any other end.
+    void Run(std::function<void(backend::LoopEnd)> ended) override {
         MSG msg{};
         while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
             Dispatch(msg);
         }
-        ended();
+        ended(backend::LoopEnd::Closed);
     }
-
-    // Windows does not end the process from inside GetMessage: a lost
-    // session ends the loop with WM_QUIT or WM_ENDSESSION like any other end.
-    void LoopAbandoned() override {}
 
     void ProcessMessages() override {
         MSG msg{};

@@ -111,32 +111,26 @@ public:
     void SetFocus() override { SetForegroundWindow(hwnd_); }
     bool Focused() const override { return GetActiveWindow() == hwnd_; }
 
-    void SetStyle(TBorderStyle border, TBorderIcons icons, TColor color) override {
-        DWORD style = 0;
+    void SetStyle(const TWindowFrame& frame, TColor color) override {
+        DWORD style = WS_POPUP;
         DWORD exStyle = 0;
-        switch (border) {
-        case bsNone:
-            style = WS_POPUP;
-            break;
-        case bsSingle:
-            style = WS_OVERLAPPED | WS_CAPTION;
-            break;
-        case bsSizeable:
-            style = WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME;
-            break;
-        case bsDialog:
-            style = WS_POPUP | WS_CAPTION;
-            exStyle = WS_EX_DLGMODALFRAME;
-            break;
+        if (frame.Titled) {
+            style = frame.DialogFrame ? WS_POPUP | WS_CAPTION : WS_OVERLAPPED | WS_CAPTION;
         }
-        if (border != bsNone && icons.Contains(biSystemMenu)) {
+        if (frame.DialogFrame) {
+            exStyle |= WS_EX_DLGMODALFRAME;
+        }
+        if (frame.Resizable) {
+            style |= WS_THICKFRAME;
+        }
+        if (frame.SystemMenu) {
             style |= WS_SYSMENU;
-            if (border != bsDialog && icons.Contains(biMinimize)) {
-                style |= WS_MINIMIZEBOX;
-            }
-            if (border != bsDialog && icons.Contains(biMaximize)) {
-                style |= WS_MAXIMIZEBOX;
-            }
+        }
+        if (frame.MinimizeBox) {
+            style |= WS_MINIMIZEBOX;
+        }
+        if (frame.MaximizeBox) {
+            style |= WS_MAXIMIZEBOX;
         }
         style_ = style | WS_CLIPSIBLINGS;
         exStyle_ = exStyle;
@@ -167,10 +161,31 @@ public:
         }
     }
 
-    void Show(TPosition position) override {
-        if (position != poDesigned) {
-            Center(position);
+    TRect WorkArea() const override {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &info)) {
+            return {};
         }
+        const RECT& r = info.rcWork;
+        return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    }
+    TMargins FrameMargins() const override {
+        RECT outer{};
+        RECT client{};
+        GetWindowRect(hwnd_, &outer);
+        GetClientRect(hwnd_, &client);
+        MapWindowPoints(hwnd_, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        return {client.left - outer.left, client.top - outer.top, outer.right - client.right,
+                outer.bottom - client.bottom};
+    }
+    void MoveTo(int left, int top) override {
+        const TMargins frame = FrameMargins();
+        SetWindowPos(hwnd_, nullptr, left - frame.Left, top - frame.Top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    void Show() override {
         ShowWindow(hwnd_, SW_SHOW);
         UpdateWindow(hwnd_);
         shown_ = true;
@@ -261,26 +276,6 @@ private:
         const SIZE size = FrameSize(bounds_.Width, bounds_.Height, style_, exStyle_, dpi_);
         SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-
-    // Centred on the whole desktop, or on the work area of the main screen.
-    void Center(TPosition position) {
-        RECT area{};
-        if (position == poDesktopCenter) {
-            area.left = GetSystemMetrics(SM_XVIRTUALSCREEN);
-            area.top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-            area.right = area.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
-            area.bottom = area.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
-        } else {
-            SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-        }
-        RECT frame{};
-        GetWindowRect(hwnd_, &frame);
-        const int width = frame.right - frame.left;
-        const int height = frame.bottom - frame.top;
-        SetWindowPos(hwnd_, nullptr, area.left + (area.right - area.left - width) / 2,
-                     area.top + (area.bottom - area.top - height) / 2, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     TForm& form_;

@@ -2,6 +2,7 @@
 // missing from PATH, fails, or never returns. The window must stay usable,
 // every click must come back at once, and no child may be left as a zombie.
 
+#include "CalculatorFacts.h"
 #include "Forms.h"
 #include "Peer.h"
 #include "Unit1.h"
@@ -106,7 +107,7 @@ const Handler kHandlers[] = {
 class BrokenOpener : public ::testing::TestWithParam<Handler> {
 protected:
     static void SetUpTestSuite() {
-        platform::Application->Initialize();
+        platform::Application->Initialize(CalculatorFacts());
         platform::Application->CreateForm(Form1);
         Form1->Show();
     }

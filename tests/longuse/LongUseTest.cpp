@@ -4,6 +4,7 @@
 // shop's price for what the window has selected, and resident memory must
 // not grow between the early and the late part of the session.
 
+#include "CalculatorFacts.h"
 #include "Forms.h"
 #include "LinkPanel.h"
 #include "Peer.h"
@@ -59,7 +60,7 @@ enum class Look { Plain, Hovered, Left };
 class LongUse : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::Application->Initialize();
+        platform::Application->Initialize(CalculatorFacts());
         platform::Application->CreateForm(Form1);
         Form1->Show();
         window = WidgetOf(Form1);

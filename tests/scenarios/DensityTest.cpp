@@ -178,3 +178,30 @@ TEST_F(Density, TextsTooWideForTheirPlaceAreNarrowedJustEnough) {
 }
 
 } // namespace
+
+// The window is centred, frame included, in the work area of its screen; a
+// frame that comes only once the window is shown centres it once more, and
+// never again after that.
+TEST(Centring, TheWholeWindowInTheMiddleOfTheWorkArea) {
+    headless::SetWorkArea({100, 40, 1280, 984}, {});
+    pricing::ResetState();
+    Application->CreateForm(Form1);
+    Form1->Show();
+    // 317 × 310 in 1280 × 984: 481.5 and 337 in, from the area's corner.
+    EXPECT_EQ(headless::RecordOf(*Form1).Place, (TRect{100 + 481, 40 + 337, 0, 0}));
+
+    // A title bar of 30 and borders of 4: the frame's middle goes to the
+    // area's middle, the client area 13 lower than before.
+    headless::SetWorkArea({100, 40, 1280, 984}, {4, 30, 4, 4});
+    Form1->FrameKnown();
+    EXPECT_EQ(headless::RecordOf(*Form1).Place, (TRect{100 + 481, 40 + 350, 0, 0}));
+
+    headless::SetWorkArea({0, 0, 800, 600}, {4, 30, 4, 4});
+    Form1->FrameKnown();
+    Form1->Show();
+    EXPECT_EQ(headless::RecordOf(*Form1).Place, (TRect{100 + 481, 40 + 350, 0, 0}));
+
+    delete Form1;
+    Form1 = nullptr;
+    headless::SetWorkArea({0, 0, 1280, 1024}, {});
+}

@@ -130,3 +130,25 @@ TEST(StoredLayout, EveryMismatchWithTheFormClassIsReported) {
 }
 
 } // namespace
+
+// What each border style and set of icons gives a window, on every backend.
+TEST(WindowFrame, FollowsTheBorderStyleAndIcons) {
+    const TBorderIcons all{biSystemMenu, biMinimize, biMaximize};
+    struct Case {
+        TBorderStyle style;
+        TBorderIcons icons;
+        TWindowFrame frame; // titled, dialog, resizable, menu, minimize, maximize
+    } cases[] = {
+        // The calculator: a fixed size, a system menu and a minimize box only.
+        {bsSingle, {biSystemMenu, biMinimize}, {true, false, false, true, true, false}},
+        {bsSingle, all, {true, false, false, true, true, false}},
+        {bsSizeable, all, {true, false, true, true, true, true}},
+        {bsSizeable, {biMinimize, biMaximize}, {true, false, true, false, false, false}},
+        {bsDialog, all, {true, true, false, true, false, false}},
+        {bsNone, all, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style);
+        EXPECT_EQ(FrameOf(c.style, c.icons), c.frame);
+    }
+}

@@ -1,6 +1,7 @@
 // The window tests run on one application object, connected once, and end
 // as the program does, through the message loop.
 
+#include "CalculatorFacts.h"
 #include "Driver.h"
 #include "Forms.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 class Desktop : public ::testing::Environment {
 public:
-    void SetUp() override { platform::Application->Initialize(); }
+    void SetUp() override { platform::Application->Initialize(CalculatorFacts()); }
 };
 
 } // namespace

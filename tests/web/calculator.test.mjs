@@ -122,9 +122,24 @@ async function newPage({ viewport = { width: 640, height: 480 }, failing = false
       complaints.push(`${message.type()}: ${message.text()}`);
     }
   });
-  page.on('pageerror', (error) => complaints.push(`exception: ${error.message}`));
+  // Firefox reports a script it would not run (a 404 page in place of a
+  // missing file) as a page error: that is the browser's notice of a failed
+  // load, as Chromium's console error is, not an exception of the page's.
+  page.exceptions = [];
+  page.on('pageerror', (error) => {
+    if (/^The resource from “[^”]*” was blocked/.test(error.message)) {
+      if (!failing) {
+        complaints.push(`error: ${error.message}`);
+      }
+    } else {
+      page.exceptions.push(error.message);
+      complaints.push(`exception: ${error.message}`);
+    }
+  });
+  // (A data: address is no request to anywhere: Firefox draws the price
+  // table's disclosure triangle in a font of its own given as one.)
   page.on('request', (request) => {
-    if (!request.url().startsWith('http://127.0.0.1:')) {
+    if (!/^(?:http:\/\/127\.0\.0\.1:\d+\/|data:)/.test(request.url())) {
       foreignRequests.push(request.url());
     }
   });
@@ -177,7 +192,7 @@ async function openLoading() {
 
 // The page with script off: Chromium switches it off for the page; in
 // Firefox (whose WebDriver BiDi cannot), the page comes from a copy of the
-// site without its scripts, which is what a browser without script sees
+// site whose scripts are empty, which is what a browser without script sees
 // apart from the noscript notice.
 let scriptless = null;
 async function openScriptOff() {
@@ -186,7 +201,7 @@ async function openScriptOff() {
     scriptless ??= await servedCopy(async (folder) => {
       for (const [plain, name] of files) {
         if (plain.endsWith('.js')) {
-          await removeFile(folder, name);
+          await replaceFile(folder, name, Buffer.alloc(0));
         }
       }
     });
@@ -303,7 +318,7 @@ async function expectStaticPage(page, message) {
   const table = await page.$eval('details#prices', (details) => ({
     open: details.open,
     summary: details.querySelector('summary').textContent.trim(),
-    head: [...details.querySelectorAll('thead th')].map((th) => th.textContent.trim()).filter(Boolean),
+    head: [...details.querySelectorAll('thead th')].map((th) => th.textContent.trim()),
     rows: [...details.querySelectorAll('tbody tr')].map((tr) => [
       tr.querySelector('th').textContent.trim(),
       ...[...tr.querySelectorAll('td')].map((td) => td.textContent.trim()),
@@ -312,7 +327,7 @@ async function expectStaticPage(page, message) {
   assert.deepEqual(table, {
     open: true,
     summary: 'Все цены',
-    head: formats,
+    head: ['Материал', ...formats],
     rows: materials.map((material, m) => [material, ...prices[m]]),
   }, message);
 }
@@ -343,6 +358,9 @@ test('first appearance: the window as stored, paper and А2 chosen, price 125', 
   assert.deepEqual(await checkedItems(page), stored);
   await expectPrice(page, '125');
   assert.equal(await (await priceBox(page)).evaluate((e) => e.readOnly), true);
+  // The notice of a failed start stays hidden; the table is there, open.
+  assert.deepEqual(await page.evaluate(() => [document.getElementById('calculator-failed').hidden,
+    document.querySelector('details#prices').open]), [true, true]);
 
   // Each frame holds its own controls, in order: found by role and name,
   // their order that of the document.
@@ -590,11 +608,13 @@ test('keyboard: Tab order, arrows move the choice round each list, Enter opens a
 
 test('on a narrow screen the whole window is scaled down to fit and still works', async () => {
   const page = await openCalculator({ viewport: { width: 240, height: 480 } });
+  // Within the page's width, which is less than the screen's where the
+  // browser shows a scroll bar beside it.
   const box = await page.$eval('#Form1', (m) => {
     const r = m.getBoundingClientRect();
-    return [r.left, r.right, r.width];
+    return [r.left, r.right, r.width, document.documentElement.clientWidth];
   });
-  assert.ok(box[0] >= 0 && box[1] <= 240 && box[2] > 200, `window at ${box}`);
+  assert.ok(box[0] >= 0 && box[1] <= box[3] && box[2] > 200, `window at ${box}`);
   await (await control(page, 'radio', materials[1])).click();
   await expectPrice(page, '200');
   await page.close();
@@ -655,14 +675,12 @@ for (const [name, change] of failures) {
   test(`with ${name} the page says so and shows the price table`, async () => {
     const { server: copy } = await servedCopy(change);
     const page = await newPage({ failing: true });
-    const exceptions = [];
-    page.on('pageerror', (error) => exceptions.push(error.message));
     await page.goto(`${copy.origin}/`);
     await page.waitForSelector('html[data-calculator="failed"]');
     assert.ok(await page.$eval('#calculator-failed[role=alert]', (e) => !e.hidden && e.checkVisibility()));
     assert.match(await page.$eval('#calculator-failed', (e) => e.textContent), /не запустился/);
     await expectStaticPage(page, name);
-    assert.deepEqual(exceptions, []);
+    assert.deepEqual(page.exceptions, []);
     await page.close();
   });
 }
@@ -695,26 +713,38 @@ test('the server\'s headers: policy, types, brotli, caching', async () => {
   assert.match(policy, /script-src 'self' 'wasm-unsafe-eval'/);
   assert.match(policy, /default-src 'none'/);
   assert.doesNotMatch(policy, /'unsafe-inline'|'unsafe-eval'/);
-  // Each kind of file: its type, and how long it may be kept.
-  const kinds = [
-    ['/', 'text/html', 'no-cache'],
-    [`/${files.get('site.css')}`, 'text/css', 'public, max-age=31536000, immutable'],
-    [`/${files.get('start.js')}`, 'text/javascript', 'public, max-age=31536000, immutable'],
-    [`/${files.get('poster-calculator.js')}`, 'text/javascript', 'public, max-age=31536000, immutable'],
-    [`/${files.get('poster-calculator.wasm')}`, 'application/wasm', 'public, max-age=31536000, immutable'],
-    [`/${files.get('tahoma.woff2')}`, 'font/woff2', 'public, max-age=31536000, immutable'],
-  ];
-  for (const [path, type, cache] of kinds) {
+  // Every file of the site: its type (text in UTF-8), how long it may be
+  // kept (the page is asked for again each time, a hashed file never
+  // changes), and whether it comes precompressed (the font and the icon
+  // already are compressed).
+  const types = {
+    html: ['text/html; charset=utf-8', 'br'],
+    css: ['text/css; charset=utf-8', 'br'],
+    js: ['text/javascript; charset=utf-8', 'br'],
+    txt: ['text/plain; charset=utf-8', 'br'],
+    svg: ['image/svg+xml; charset=utf-8', 'br'],
+    wasm: ['application/wasm', 'br'],
+    woff2: ['font/woff2', undefined],
+    png: ['image/png', undefined],
+  };
+  const paths = ['/', ...[...files.values()].map((name) => `/${name}`)];
+  assert.deepEqual(new Set(paths.map((path) => path.split('.').at(-1))),
+    new Set(['/', ...Object.keys(types).filter((ext) => ext !== 'html')]));
+  for (const path of paths) {
+    const [type, encoding] = types[path === '/' ? 'html' : path.split('.').at(-1)];
+    const cache = path === '/' ? 'no-cache' : 'public, max-age=31536000, immutable';
     const plain = await get(server.origin, path);
     const brotli = await get(server.origin, path, { 'accept-encoding': 'gzip, br' });
-    const got = (response) => [response.statusCode, response.headers['content-type']?.split(';')[0],
+    const got = (response) => [response.statusCode, response.headers['content-type'],
       response.headers['cache-control'], response.headers['x-content-type-options'],
       response.headers['referrer-policy'], response.headers['content-security-policy']];
     assert.deepEqual(got(plain), [200, type, cache, 'nosniff', 'strict-origin-when-cross-origin', policy], path);
     assert.deepEqual(got(brotli), got(plain), `${path} in brotli`);
     assert.equal(plain.headers['content-encoding'], undefined, path);
-    // Text and the WebAssembly come precompressed; the font is already.
-    assert.equal(brotli.headers['content-encoding'], type === 'font/woff2' ? undefined : 'br', path);
+    assert.equal(brotli.headers['content-encoding'], encoding, path);
+    if (encoding) {
+      assert.equal(brotli.headers.vary, 'Accept-Encoding', path);
+    }
   }
   // Nothing but the site: not its precompressed files by name, nor anything
   // unknown.
@@ -725,16 +755,26 @@ test('the server\'s headers: policy, types, brotli, caching', async () => {
 
 // A visitor's choice made while the program is still loading is kept: the
 // program takes the window over as it finds it.
-test('a choice made before the program is ready is kept', async () => {
+// A link clicked meanwhile opens its page as a plain link does, once.
+test('a choice made before the program is ready is kept; a link then is a plain link', async () => {
   const { page, release } = await openLoading();
   await (await control(page, 'radio', materials[3])).click();
   await (await control(page, 'radio', 'А1')).click();
+  const before = opened.length;
+  await (await control(page, 'link', links[1][0])).click();
+  await openedTabs(before + 1);
+  await closeOpenedTabs(page);
   release();
   await page.waitForSelector('html[data-calculator="ready"]');
   assert.deepEqual(await checkedItems(page), [materials[3], 'А1']);
   await expectPrice(page, '750');
   await (await control(page, 'radio', 'А3')).click();
   await expectPrice(page, '225');
+  // The program's own tab comes after any second one of the first click.
+  await (await control(page, 'link', links[0][0])).click();
+  await openedTabs(before + 2);
+  await closeOpenedTabs(page);
+  assert.deepEqual(opened.slice(before), [shop + links[1][1], shop + links[0][1]]);
   await page.close();
 });
 
