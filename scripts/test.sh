@@ -28,6 +28,9 @@ ctest --preset fuzz
 bash scripts/build-windows.sh
 ctest --preset win32
 ctest --preset win64
+# CTest names a skipped test but not why: each says so in its output.
+grep -h '^SKIPPED: ' build-win32/Testing/Temporary/LastTest.log \
+    build-win64/Testing/Temporary/LastTest.log | sort -u || true
 
 # The web page: built with emscripten, then driven in headless Chromium.
 bash scripts/build-web.sh
