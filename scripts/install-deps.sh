@@ -4,11 +4,13 @@
 #   install-deps.sh package     what scripts/package.sh needs: the build of the
 #                               program for Debian and for Windows, and the tools
 #                               that pack them; no test tools
-#   install-deps.sh windows     what cross-compiling the Windows program needs
+#   install-deps.sh windows     what cross-compiling the Windows program and its
+#                               tests needs (GoogleTest's sources among it)
 #   install-deps.sh bench       what bench/run.sh needs besides the build
 #   install-deps.sh screenshot  what packaging/screenshot.sh needs besides the build
 #   install-deps.sh web         what building the web page (scripts/build-web.sh) needs
-#   install-deps.sh test        all of that, plus what the test suite needs
+#   install-deps.sh test        all of that, plus what the test suite needs,
+#                               with the 32-bit Wine on hosts that run i386 code
 set -euo pipefail
 
 # rsvg-convert (librsvg2-bin) renders the icons from their SVG during the build;
@@ -16,7 +18,7 @@ set -euo pipefail
 # writes a window hint of its own over Qt's X11 connection, with libxcb.
 build_pkgs=(cmake g++ make pkg-config qt6-base-dev libxcb1-dev librsvg2-bin)
 run_pkgs=("${build_pkgs[@]}" fonts-wine xdg-utils)
-windows_pkgs=(cmake make g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 zip
+windows_pkgs=(cmake make g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 zip googletest
     librsvg2-bin imagemagick)
 # The Debian package (CPack calls dpkg-shlibdeps, which needs file) and the
 # 32-bit Windows program in its zip.
@@ -57,19 +59,39 @@ test)
     ;;
 esac
 
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 missing=()
 for p in "${pkgs[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$p")
-    fi
+    installed "$p" || missing+=("$p")
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
 # One name once, in the order first given.
-mapfile -t missing < <(printf '%s\n' "${missing[@]}" | awk '!seen[$0]++')
+if ((${#missing[@]} > 0)); then
+    mapfile -t missing < <(printf '%s\n' "${missing[@]}" | awk '!seen[$0]++')
+fi
 
 sudo=()
 [[ $(id -u) -ne 0 ]] && sudo=(sudo)
-echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}"
+apt_install() {
+    echo "Installing: $*"
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "$@"
+}
+((${#missing[@]} == 0)) || apt_install "${missing[@]}"
+
+# The 32-bit Windows program, the one users get, runs under Debian's 32-bit
+# Wine, a package of the i386 architecture. A host that cannot run i386 code
+# could not even finish installing it (some of its libraries run their own
+# programs as they install), so there it is left out, saying why, and the
+# test that needs it reports itself skipped for that reason.
+if [[ ${1:-run} == test ]] && ! installed wine32:i386; then
+    # shellcheck source-path=SCRIPTDIR source=lib/ia32.sh
+    source "$(dirname "$0")/lib/ia32.sh"
+    if host_runs_i386; then
+        if ! dpkg --print-foreign-architectures | grep -qx i386; then
+            "${sudo[@]}" dpkg --add-architecture i386
+        fi
+        apt_install wine32:i386
+    else
+        echo "Not installing wine32:i386: $ia32_reason." >&2
+    fi
+fi

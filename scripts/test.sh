@@ -24,6 +24,9 @@ done
 bash scripts/build-windows.sh
 ctest --preset win32
 ctest --preset win64
+# CTest names a skipped test but not why: each says so in its output.
+grep -h '^SKIPPED: ' build-win32/Testing/Temporary/LastTest.log \
+    build-win64/Testing/Temporary/LastTest.log | sort -u || true
 
 # The web site: built with emscripten, then used through nginx in headless
 # Chromium and Firefox ESR.

@@ -46,6 +46,13 @@ class LabelPeer final : public FocusChildPeer<backend::LabelPeer> {
 public:
     explicit LabelPeer(TLabel& control)
         : FocusChildPeer(control, L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY) {}
+    ~LabelPeer() override {
+        if (pointed_ == this) {
+            pointed_ = nullptr;
+        }
+    }
+    LabelPeer(const LabelPeer&) = delete;
+    LabelPeer& operator=(const LabelPeer&) = delete;
 
     void SetCaption(const String& caption) override { SetWindowCaption(Window(), caption); }
     void SetCursor(TCursor cursor) override { cursor_ = cursor; }
@@ -82,15 +89,24 @@ public:
         switch (message) {
         case WM_MOUSEMOVE:
             if (!hovered_) {
+                // Windows tells a window that the mouse has left it only
+                // afterwards, by a posted message or a timer, when the
+                // window it went to has long seen it arrive: the label it
+                // came from is told first, so that one at most is hovered.
+                if (pointed_ != nullptr && pointed_ != this) {
+                    pointed_->Leave();
+                }
                 // Windows reports the leave only when asked, once per entry.
                 TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Window(), 0};
                 hovered_ = TrackMouseEvent(&track) != FALSE;
+                pointed_ = this;
                 control_.MouseEnter();
             }
             return false;
         case WM_MOUSELEAVE:
-            hovered_ = false;
-            control_.MouseLeave();
+            if (hovered_) {
+                Leave();
+            }
             result = 0;
             return true;
         case WM_SETCURSOR:
@@ -147,6 +163,14 @@ private:
     // A screen reader's user asked for the link's default action.
     static constexpr UINT kDefaultAction = WM_APP + 1;
 
+    void Leave() {
+        hovered_ = false;
+        if (pointed_ == this) {
+            pointed_ = nullptr;
+        }
+        control_.MouseLeave();
+    }
+
     static bool ToKey(WPARAM virtualKey, TKey& key) {
         switch (virtualKey) {
         case VK_RETURN:
@@ -186,6 +210,8 @@ private:
     TColor color_ = clWindowText;
     bool link_ = false;
     bool hovered_ = false;
+    // The label the mouse is over, of all the program's labels.
+    static inline LabelPeer* pointed_ = nullptr;
 };
 
 // A captioned frame. It holds child windows, so it passes their
@@ -201,8 +227,11 @@ public:
 
 // A group box of auto radio buttons, each where the control places it. The
 // first button starts the group and the control names the one tab stop, so
-// Tab enters the group once; the dialog manager's arrow keys and the buttons'
-// own checking stay the system's, and each pick is reported to the control.
+// Tab enters the group once. The arrow keys go to the control, which moves
+// the choice round the group: the dialog manager would move it on past the
+// last item into whatever control follows, up to the next one that starts a
+// group. The buttons' own checking, by mouse, stays the system's, and each
+// pick is reported to the control.
 class RadioGroupPeer final : public ChildPeer<backend::RadioGroupPeer> {
 public:
     explicit RadioGroupPeer(TRadioGroup& control)
@@ -248,6 +277,7 @@ public:
                                 GetModuleHandleW(nullptr), nullptr);
             SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
             Adopt(button);
+            SetWindowSubclass(button, ItemProc, 0, reinterpret_cast<DWORD_PTR>(this));
             buttons_.push_back(button);
             itemFonts_.emplace_back();
         }
@@ -309,6 +339,51 @@ public:
     }
 
 private:
+    static bool ToKey(WPARAM virtualKey, TKey& key) {
+        switch (virtualKey) {
+        case VK_UP:
+            key = TKey::Up;
+            return true;
+        case VK_DOWN:
+            key = TKey::Down;
+            return true;
+        case VK_LEFT:
+            key = TKey::Left;
+            return true;
+        case VK_RIGHT:
+            key = TKey::Right;
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    static LRESULT CALLBACK ItemProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                     UINT_PTR id, DWORD_PTR data) {
+        auto* peer = reinterpret_cast<RadioGroupPeer*>(data);
+        TKey key{};
+        switch (message) {
+        case WM_GETDLGCODE: {
+            const auto* msg = reinterpret_cast<const MSG*>(lParam);
+            const LRESULT code = DefSubclassProc(hwnd, message, wParam, lParam);
+            return msg != nullptr && msg->message == WM_KEYDOWN && ToKey(msg->wParam, key)
+                       ? code | DLGC_WANTARROWS
+                       : code;
+        }
+        case WM_KEYDOWN:
+            if (ToKey(wParam, key) && peer->control_.KeyDown(key, GetKeyState(VK_SHIFT) < 0)) {
+                return 0;
+            }
+            break;
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(hwnd, ItemProc, id);
+            break;
+        default:
+            break;
+        }
+        return DefSubclassProc(hwnd, message, wParam, lParam);
+    }
+
     HWND Button(int index) const {
         return index >= 0 && index < static_cast<int>(buttons_.size())
                    ? buttons_[static_cast<std::size_t>(index)]

@@ -4,8 +4,10 @@
 // The scenarios are written once against this and the platform layer's own
 // objects; each backend's test build brings its own driver: the headless
 // one plays input through the headless backend, the Qt one sends real mouse
-// and key events to the widgets and reads what they show, the web one
-// dispatches DOM events on the page's elements and reads the page.
+// and key events to the widgets and reads what they show, the Win32 one
+// puts input into the system's queue at the controls' places on the screen
+// and reads the windows and the pixels they drew, the web one dispatches DOM
+// events on the page's elements and reads the page.
 
 #include "Controls.h"
 #include "Forms.h"

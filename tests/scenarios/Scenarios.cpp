@@ -113,10 +113,11 @@ TEST_F(Window, EachNewChoiceRaisesOneClickAndShowsItsPriceAtOnce) {
     const Step steps[] = {
         {2, 4, Spot::Caption, "НЕТ"}, // laminated paper is not made in A0
         {1, 1, Spot::Caption, "650"}, // film, A0 still selected
-        {2, 0, Spot::RowEnd, "88"},   {1, 5, Spot::RowEnd, "294"},  {2, 1, Spot::Caption, "388"},
-        {1, 2, Spot::RowEnd, "162"},  {2, 3, Spot::RowEnd, "500"},  {1, 0, Spot::Caption, "200"},
-        {2, 4, Spot::RowEnd, "НЕТ"},  {2, 3, Spot::Caption, "200"}, {1, 3, Spot::RowEnd, "750"},
-        {1, 4, Spot::Caption, "550"},
+        {2, 0, Spot::RowEnd, "88"},   {1, 5, Spot::RowEnd, "294"},   {2, 1, Spot::Caption, "388"},
+        {1, 2, Spot::RowEnd, "162"},  {2, 3, Spot::RowEnd, "500"},   {1, 0, Spot::Caption, "200"},
+        {2, 4, Spot::RowEnd, "НЕТ"},  {2, 3, Spot::Caption, "200"},  {1, 3, Spot::RowEnd, "750"},
+        {1, 4, Spot::Caption, "550"}, {2, 4, Spot::Caption, "1000"}, {1, 3, Spot::RowEnd, "1450"},
+        {2, 0, Spot::Caption, "138"}, {1, 0, Spot::RowEnd, "69"},    {2, 2, Spot::Caption, "125"},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << "group " << s.group << ", item " << s.index);

@@ -1,8 +1,8 @@
 // Looks at a running program's window from outside, as assistive tools do:
-// finds the shown top-level window by its title and prints it and each control
-// inside it, one per line: class, text, screen rectangle, check state (buttons),
-// whether it has the keyboard focus, and the role its accessible object gives
-// screen readers (a number, ROLE_SYSTEM_*). Text is UTF-8, fields are
+// finds the shown top-level window by its title and prints it (its client
+// area and window style) and each control inside it (the role its accessible
+// object gives screen readers, a number, ROLE_SYSTEM_*), one per line: class,
+// text, screen rectangle, style or role. Text is UTF-8, fields are
 // tab-separated. With TEXT it then does the default action of the control of
 // that text, as a screen reader's user does.
 //
@@ -51,7 +51,6 @@ std::wstring TextOf(HWND hwnd) {
 }
 
 struct Context {
-    HWND focus;
     const wchar_t* act; // the text of the control to act on, or none
     bool acted;
 };
@@ -105,15 +104,10 @@ BOOL CALLBACK PrintControl(HWND hwnd, LPARAM data) {
     GetClassNameW(hwnd, cls, 64);
     RECT r{};
     GetWindowRect(hwnd, &r);
-    std::string check = "-";
-    if (lstrcmpiW(cls, L"Button") == 0) {
-        check = std::to_string(SendMessageW(hwnd, BM_GETCHECK, 0, 0));
-    }
     const std::wstring text = TextOf(hwnd);
     Write(Utf8(cls) + "\t" + Utf8(text) + "\t" + std::to_string(r.left) + " " +
           std::to_string(r.top) + " " + std::to_string(r.right) + " " + std::to_string(r.bottom) +
-          "\t" + check + "\t" + (hwnd == context->focus ? "focus" : "-") + "\t" + RoleOf(hwnd) +
-          "\n");
+          "\t" + RoleOf(hwnd) + "\n");
     if (context->act != nullptr && !context->acted && text == context->act) {
         context->acted = DoDefaultAction(hwnd);
     }
@@ -145,26 +139,22 @@ int wmain(int argc, wchar_t** argv) {
     // A window may show while its program is still starting up: look only once
     // the program waits for input, as a user's first click would.
     DWORD processId = 0;
-    const DWORD thread = GetWindowThreadProcessId(window, &processId);
+    GetWindowThreadProcessId(window, &processId);
     if (HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId)) {
         WaitForInputIdle(process, static_cast<DWORD>(seconds) * 1000);
         CloseHandle(process);
     }
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    GetGUIThreadInfo(thread, &info);
-    Context context{info.hwndFocus, argc > 3 ? argv[3] : nullptr, false};
+    Context context{argc > 3 ? argv[3] : nullptr, false};
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     // First the window itself: its client area on the screen and, in place of
-    // a check state, its window style.
+    // a role, its window style.
     RECT client{};
     GetClientRect(window, &client);
     MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
     Write("Window\t" + Utf8(TextOf(window)) + "\t" + std::to_string(client.left) + " " +
           std::to_string(client.top) + " " + std::to_string(client.right) + " " +
           std::to_string(client.bottom) + "\t" +
-          std::to_string(static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE))) +
-          "\t-\t-\n");
+          std::to_string(static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE))) + "\n");
     EnumChildWindows(window, PrintControl, reinterpret_cast<LPARAM>(&context));
     return context.act != nullptr && !context.acted ? 3 : 0;
 }

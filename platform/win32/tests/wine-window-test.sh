@@ -1,29 +1,39 @@
 #!/usr/bin/env bash
-# The Windows program end to end under Wine on a virtual X display, as a user
-# meets it: the window and its first price, the lists' rows, clicks on
-# materials and formats, the keyboard through the lists and the links, a link
-# turning blue under the mouse, a click on a link reaching the browser (once
-# for a double click), the links as screen readers meet them, Alt+F4 ending
-# the program, and the window at a higher density.
-#   wine-window-test.sh EXE PROBE SITE
+# What only the Windows program itself shows under Wine on a virtual X
+# display; the window scenarios (tests/scenarios/, scenarios_on_wine32 and
+# scenarios_on_wine64) play everything else a user does on the same windows.
+# Here: the shipped exe starts with its first price, in a fixed, minimizable
+# frame, its lists' rows where they belong with no item cut off; a click on a
+# link reaches the browser through the shell, page and file addresses alike;
+# screen readers meet the links as links and can open one; Alt+F4 ends the
+# program; and the window at a higher density.
+#   wine-window-test.sh 32|64 EXE PROBE SITE
 # SITE is the shop's base address the links start with. With SCREENSHOTS=DIR
-# the window as it first appears is kept there, at 96 and at 144 dpi.
+# the window as it first appears is kept there, at 96 and at 144 dpi. A host
+# that cannot run 32-bit code at all skips the 32-bit run (status 77).
 set -euo pipefail
-exe=$(realpath "$1") probe=$(realpath "$2") site=$3
+bits=$1 exe=$(realpath "$2") probe=$(realpath "$3") site=$4
 title="Калькулятор плакатов на заказ"
+lib=$(dirname "$0")/../../../scripts/lib
 
-wine=/usr/lib/wine/wine64
-[[ -x $wine ]] || wine=$(command -v wine64 || command -v wine)
-wineserver=$(dirname "$(realpath "$wine")")/wineserver
-[[ -x $wineserver ]] || wineserver=$(command -v wineserver)
+if [[ $bits == 32 ]]; then
+    # shellcheck source-path=SCRIPTDIR source=../../../scripts/lib/ia32.sh
+    source "$lib/ia32.sh"
+    if ! host_runs_i386; then
+        echo "SKIPPED: $ia32_reason"
+        exit 77
+    fi
+fi
 
 # shellcheck source-path=SCRIPTDIR source=../../../scripts/lib/xserver.sh
-source "$(dirname "$0")/../../../scripts/lib/xserver.sh"
+source "$lib/xserver.sh"
+# shellcheck source-path=SCRIPTDIR source=../../../scripts/lib/wine.sh
+source "$lib/wine.sh"
 work=$(mktemp -d)
 app_pid=""
 cleanup() {
     [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
-    [[ -d $work/prefix ]] && WINEPREFIX=$work/prefix "$wineserver" -k 2>/dev/null
+    stop_wine
     stop_xserver
     rm -rf "$work"
 }
@@ -37,11 +47,7 @@ fail() {
 }
 
 start_xserver
-
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# Wine reads text from the command line in the locale's encoding.
-export LC_ALL=C.UTF-8
-timeout 300 "$wine" wineboot --init >/dev/null 2>&1
+start_wine "$bits"
 
 # The browser Wine hands web addresses to: one that writes them down.
 cat >"$work/browser" <<SCRIPT
@@ -55,12 +61,11 @@ chmod +x "$work/browser"
 "$wine" "$exe" >/dev/null 2>&1 &
 app_pid=$!
 
-# The controls of the window, one per line: class, text, rect, check, focus, role.
+# The window and its controls, one per line: class, text, rect, and the
+# window's style or a control's role.
 snapshot() { timeout 90 "$wine" "$probe" "$title" 60 >"$work/controls" 2>/dev/null || true; }
 column() { awk -F'\t' -v c="$1" -v t="$2" -v f="$3" '$1 == c && $2 == t {print $f; exit}' "$work/controls"; }
 price() { awk -F'\t' '$1 == "Edit" {print $2; exit}' "$work/controls"; }
-focused() { awk -F'\t' '$5 == "focus" {print $2; exit}' "$work/controls"; }
-checked() { awk -F'\t' -v t="$1" '$1 == "Button" && $2 == t {print $4; exit}' "$work/controls"; }
 centre() {
     local left top right bottom
     read -r left top right bottom <<<"$(column "$1" "$2" 3)"
@@ -78,11 +83,11 @@ size_of() {
     read -r left top right bottom <<<"$(column "$1" "$2" 3)"
     echo $((right - left)) $((bottom - top))
 }
-click() { # class, text, [clicks]
+click() { # class, text
     local x y
     read -r x y <<<"$(centre "$1" "$2")"
     [[ -n $y ]] || { fail "no control $1 '$2'"; return; }
-    xdotool mousemove "$x" "$y" click --repeat "${3:-1}" --delay 80 1
+    xdotool mousemove "$x" "$y" click 1
 }
 # The addresses the browser was given, in order; each call expects one more.
 browser_opened() { [[ -f $work/opened ]] && (($(wc -l <"$work/opened") >= $1)); }
@@ -139,45 +144,6 @@ no_item_cut() { [[ -z $(cut_item) ]]; }
 check_items_fit() { # when
     wait_until 60 no_item_cut || fail "$1, the text of '$(cut_item)' is cut off at its row's end"
 }
-# The waits below give up after a minute: that only ends a test that hangs.
-wait_for_price() { # expected, what was done
-    local end=$((SECONDS + 60))
-    until snapshot && [[ $(price) == "$1" ]]; do
-        ((SECONDS < end)) || { fail "after $2 the price box shows '$(price)', expected '$1'"; return; }
-        sleep 0.1
-    done
-}
-wait_for_focus() { # control text, what was done
-    local end=$((SECONDS + 60))
-    until snapshot && [[ $(focused) == "$1" ]]; do
-        ((SECONDS < end)) || { fail "$2 went to '$(focused)', not to '$1'"; return; }
-        sleep 0.1
-    done
-}
-# Pixels of a control on screen: pure-blue ones and dark (black-ish) ones.
-ink() {
-    import -window root -crop "$(area Static "$1")" -depth 8 txt:- |
-        awk -F'[(),]+' 'NR > 1 { if ($5 >= 192 && $3 < 64 && $4 < 64) blue++
-                                 if ($3 < 64 && $4 < 64 && $5 < 64) dark++ }
-                        END { print blue + 0, dark + 0 }'
-}
-wait_for_ink() { # label, blue|black, what was done
-    local blue=0 dark=0 end=$((SECONDS + 60))
-    while ((SECONDS < end)); do
-        read -r blue dark < <(ink "$1")
-        if [[ $2 == blue ]] && ((blue > 20 && dark == 0)); then return 0; fi
-        if [[ $2 == black ]] && ((blue == 0 && dark > 20)); then return 0; fi
-        sleep 0.1
-    done
-    fail "after $3 '$1' is not $2 (blue pixels $blue, dark $dark)"
-}
-hover() { # a user's mouse arrives in small steps
-    local x y
-    read -r x y <<<"$(centre Static "$1")"
-    [[ -n $y ]] || { fail "no label '$1'"; return; }
-    xdotool mousemove $((x - 2)) $((y - 1)) sleep 0.1 mousemove "$x" "$y"
-}
-
 # First appearance.
 snapshot
 if ! grep -q . "$work/controls"; then
@@ -185,14 +151,10 @@ if ! grep -q . "$work/controls"; then
     exit 1
 fi
 [[ $(price) == 125 ]] || fail "first price is '$(price)', expected 125"
-[[ $(size_of Window "$title") == "317 310" ]] ||
-    fail "the client area is $(size_of Window "$title"), expected 317 310 at 96 dpi"
 # A fixed frame with a system menu and a minimize box: no sizing border, no maximize box.
 style=$(column Window "$title" 4)
 (((style & 0x00C80000) == 0x00C80000 && (style & 0x20000) && !(style & 0x50000))) ||
     fail "the window style $(printf '%#x' "${style:-0}") is not a fixed, minimizable one"
-[[ $(checked "Бумага с ламинацией") == 1 ]] || fail "material 0 is not selected at start"
-[[ $(checked "А2") == 1 ]] || fail "format А2 is not selected at start"
 check_rows " МАТЕРИАЛ ИЗГОТОВЛЕНИЯ " "at start" 14 24
 check_rows " ФОРМАТ " "at start" 15 19
 check_items_fit "at start"
@@ -200,57 +162,8 @@ if [[ -n ${SCREENSHOTS:-} ]]; then
     import -window root -crop "$(area Window "$title")" "$SCREENSHOTS/window-96dpi.png"
 fi
 
-# Clicks on the lists, each followed by the price the table gives.
-while IFS='|' read -r item expected; do
-    click Button "$item"
-    wait_for_price "$expected" "a click on '$item'"
-done <<'CLICKS'
-А0|НЕТ
-Самоклеющаяся пленка|650
-Пластик (2мм) с ламинацией|1450
-А4|138
-Бумага с ламинацией|69
-А2|125
-CLICKS
-
-# Typing into the price box changes nothing. Tab then leads through the
-# links, where Enter and Space open the one with the focus, and round the end
-# to the material list, whose arrow keys pick the next material. The keys are
-# handled in order: once the first Tab has moved the focus, the typing has
-# been handled too.
-click Edit 125
-xdotool type --delay 50 "77"
-while IFS='|' read -r stop key path; do
-    xdotool key Tab
-    wait_for_focus "$stop" "Tab"
-    [[ $(price) == 125 ]] || fail "typing into the price box changed it to '$(price)'"
-    if [[ -n $key ]]; then
-        xdotool key "$key"
-        expect_opened "$site$path" "$key on '$stop'"
-    fi
-done <<'TABS'
-Разработка плакатов|Return|/?ua=100530
-Изготовление плакатов|space|/?ua=100531
-Прайс-лист [бланк-заявка]||
-Каталог плакатов [pdf]||
-Рамки и перекидные для плакатов||
-Интернет-магазин||
-Бумага с ламинацией||
-TABS
-xdotool key Down
-wait_for_price 200 "the Down key in the material list"
-
-# A hovered link is blue; leaving it for the next makes it black again.
-wait_for_ink "Разработка плакатов" black "the start"
-hover "Разработка плакатов"
-wait_for_ink "Разработка плакатов" blue "moving the mouse onto it"
-hover "Изготовление плакатов"
-wait_for_ink "Разработка плакатов" black "moving the mouse to the next link"
-wait_for_ink "Изготовление плакатов" blue "moving the mouse onto it"
-
-# Clicks on links reach the browser, page and file addresses alike. The
-# second press of a double click is no second click: the link opens once,
-# and the next address the browser gets is the next link's.
+# A click on a link reaches the browser through the shell, page and file
+# addresses alike.
 while IFS='|' read -r label path; do
     click Static "$label"
     expect_opened "$site$path" "a click on '$label'"
@@ -258,26 +171,20 @@ done <<'LINKS'
 Разработка плакатов|/?ua=100530
 Прайс-лист [бланк-заявка]|/prices/kalvestro_poster_price.xls
 LINKS
-click Static "Каталог плакатов [pdf]" 2
-expect_opened "$site/prices/poster_catalog.pdf" "a double click on 'Каталог плакатов [pdf]'"
-click Static "Интернет-магазин"
-expect_opened "$site/?uid=00065958" "a click on 'Интернет-магазин' after a double click"
 
 # Screen readers meet the six links as links (ROLE_SYSTEM_LINK, 30) and the
 # price box's caption as none; a link's default action opens it.
 snapshot
-links=$(awk -F'\t' '$1 == "Static" && $6 == 30 {n++} END {print n + 0}' "$work/controls")
+links=$(awk -F'\t' '$1 == "Static" && $4 == 30 {n++} END {print n + 0}' "$work/controls")
 [[ $links == 6 ]] || fail "$links labels are announced as links, expected 6"
-[[ $(column Static "Цена" 6) != 30 ]] || fail "the price box's caption is announced as a link"
+[[ $(column Static "Цена" 4) != 30 ]] || fail "the price box's caption is announced as a link"
 timeout 60 "$wine" "$probe" "$title" 30 "Рамки и перекидные для плакатов" >/dev/null 2>&1 ||
     fail "a screen reader could not do the default action of a link"
 expect_opened "$site/?ua=39" "the default action of 'Рамки и перекидные для плакатов'"
-snapshot
-[[ $(price) == 200 ]] || fail "a click on a link changed the price to '$(price)'"
 
 # Alt+F4 closes the window and ends the program.
 # Without a window manager the keyboard goes where the pointer is.
-read -r x y <<<"$(centre Edit 200)"
+read -r x y <<<"$(centre Edit 125)"
 xdotool mousemove "$x" "$y" keydown Alt_L sleep 0.2 key F4 sleep 0.2 keyup Alt_L
 if wait_until 60 process_gone "$app_pid"; then
     wait "$app_pid" 2>/dev/null || true

@@ -1,0 +1,56 @@
+# shellcheck shell=bash
+# The one way our tests run a Windows program: Wine in a prefix of its own,
+# made afresh in a new folder, quiet, on the X server the caller started
+# (scripts/lib/xserver.sh). Sourced; the caller calls stop_wine from its EXIT
+# trap, before stop_xserver.
+#
+#   start_wine 32|64    picks Debian's 64-bit Wine (wine64) or its 32-bit one
+#                       (wine32:i386) into $wine, and boots a prefix of that
+#                       kind; fails, saying why, when that Wine is missing
+#   stop_wine           ends the prefix's server and removes the folder
+#
+# A 32-bit prefix runs 32-bit programs on the 32-bit Wine alone, as on a
+# 32-bit Windows; a 64-bit prefix runs on wine64. The prefix gets no Mono and
+# no Gecko (nothing here needs .NET or an HTML engine, and asking for them
+# would open a dialog), and Wine reads command-line text as UTF-8.
+
+wine=
+wineserver=
+wine_dir=
+
+start_wine() {
+    local arch
+    case $1 in
+    64)
+        arch=win64 wine=/usr/lib/wine/wine64
+        [[ -x $wine ]] || wine=$(command -v wine64 || true)
+        ;;
+    32) arch=win32 wine=/usr/lib/wine/wine ;;
+    *)
+        echo "start_wine: 32 or 64, not '$1'" >&2
+        return 2
+        ;;
+    esac
+    if [[ ! -x $wine ]]; then
+        echo "the $1-bit Wine is not installed: bash scripts/install-deps.sh test installs it" >&2
+        return 1
+    fi
+    wineserver=$(dirname "$(realpath "$wine")")/wineserver
+    [[ -x $wineserver ]] || wineserver=$(command -v wineserver)
+    wine_dir=$(mktemp -d)
+    export WINEPREFIX=$wine_dir/prefix WINEARCH=$arch WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml="
+    export LC_ALL=C.UTF-8
+    if ! timeout 300 "$wine" wineboot --init >"$wine_dir/boot.log" 2>&1; then
+        echo "Wine did not make its prefix: $(tail -5 "$wine_dir/boot.log")" >&2
+        return 1
+    fi
+}
+
+stop_wine() {
+    if [[ -n $wine_dir ]]; then
+        [[ -d $wine_dir/prefix ]] && WINEPREFIX=$wine_dir/prefix "$wineserver" -k 2>/dev/null
+        rm -rf "$wine_dir"
+        wine_dir=
+    fi
+}

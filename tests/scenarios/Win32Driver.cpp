@@ -1,0 +1,499 @@
+// The scenarios' driver on the Win32 backend, run as a Windows program (under
+// Wine in our tests). Input goes in as a user's does: SendInput puts mouse
+// moves, button presses and key strokes into the system's input queue at the
+// controls' real places on the screen, and the program's own message loop,
+// dialog keys included, takes them from there. After each action the driver
+// runs that loop until the system has handed over the last of the input and
+// nothing is left waiting. What the screen shows is read from the windows
+// themselves: check marks, edit text, the focus, the window's state and
+// client area, and a label's colour and underline from the pixels it drew.
+
+#include "Driver.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace scenarios {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Only a hung program takes this long; a busy machine is slow, not stuck.
+constexpr auto kPatience = std::chrono::seconds(30);
+
+HWND WindowOf(const TControl& control) {
+    return static_cast<HWND>(control.Handle());
+}
+
+// The control whose window is `hwnd`, searched through everything the
+// component owns.
+const TControl* ControlOf(const TComponent& owner, HWND hwnd) {
+    for (int i = 0; i < owner.ComponentCount(); ++i) {
+        const TComponent* c = owner.Components(i);
+        if (const auto* control = dynamic_cast<const TControl*>(c);
+            control != nullptr && WindowOf(*control) == hwnd) {
+            return control;
+        }
+        if (const TControl* found = ControlOf(*c, hwnd)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// A radio group's items as the screen shows them: its radio buttons, top to
+// bottom.
+std::vector<HWND> ItemsOf(const TRadioGroup& group) {
+    std::vector<HWND> items;
+    for (HWND child = GetWindow(WindowOf(group), GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        const auto type = static_cast<UINT>(GetWindowLongPtrW(child, GWL_STYLE)) & BS_TYPEMASK;
+        if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
+            items.push_back(child);
+        }
+    }
+    auto top = [](HWND hwnd) {
+        RECT r{};
+        GetWindowRect(hwnd, &r);
+        return r.top;
+    };
+    std::sort(items.begin(), items.end(), [&](HWND a, HWND b) { return top(a) < top(b); });
+    return items;
+}
+
+RECT ScreenRect(HWND hwnd) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return r;
+}
+
+// The messages the program's loop takes from its queue, as it takes them.
+std::vector<MSG> taken;
+
+LRESULT CALLBACK RecordTaken(int code, WPARAM removed, LPARAM message) {
+    if (code == HC_ACTION && removed == PM_REMOVE) {
+        taken.push_back(*reinterpret_cast<const MSG*>(message));
+    }
+    return CallNextHookEx(nullptr, code, removed, message);
+}
+
+bool Taken(const std::function<bool(const MSG&)>& which) {
+    return std::any_of(taken.begin(), taken.end(), which);
+}
+
+// Nothing for the program to handle: no input, posted or sent message, and
+// no window waiting to be painted. Timers (a caret's blinking) do not count.
+bool Idle() {
+    return (HIWORD(GetQueueStatus(QS_ALLINPUT)) & ~QS_TIMER) == 0;
+}
+
+// Runs the program's message loop until `done` holds and the queue is idle,
+// waiting for the system between rounds.
+bool RunLoopUntil(const std::function<bool()>& done) {
+    const auto end = Clock::now() + kPatience;
+    for (;;) {
+        Application->ProcessMessages();
+        if (done() && Idle()) {
+            return true;
+        }
+        if (Clock::now() > end) {
+            return false;
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+}
+
+INPUT MouseInput(DWORD flags, LONG dx = 0, LONG dy = 0) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = dx;
+    input.mi.dy = dy;
+    input.mi.dwFlags = flags;
+    return input;
+}
+
+// The mouse moved to a pixel of the screen. Absolute input is on a scale of
+// 65536 across the screen; rounding up lands on the pixel itself whichever
+// way the system rounds back.
+INPUT MoveTo(POINT at) {
+    const LONG width = GetSystemMetrics(SM_CXSCREEN);
+    const LONG height = GetSystemMetrics(SM_CYSCREEN);
+    return MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE,
+                      static_cast<LONG>((at.x * 65536LL + width - 1) / width),
+                      static_cast<LONG>((at.y * 65536LL + height - 1) / height));
+}
+
+INPUT KeyInput(WORD virtualKey, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
+    const bool extended = virtualKey == VK_UP || virtualKey == VK_DOWN || virtualKey == VK_LEFT ||
+                          virtualKey == VK_RIGHT;
+    input.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (extended ? KEYEVENTF_EXTENDEDKEY : 0);
+    return input;
+}
+
+class Win32Driver final : public Driver {
+public:
+    Win32Driver()
+        : hook_(SetWindowsHookExW(WH_GETMESSAGE, RecordTaken, nullptr, GetCurrentThreadId())) {}
+    ~Win32Driver() override {
+        if (hook_ != nullptr) {
+            UnhookWindowsHookEx(hook_);
+        }
+    }
+    Win32Driver(const Win32Driver&) = delete;
+    Win32Driver& operator=(const Win32Driver&) = delete;
+
+    // The user's mouse rests outside the window as it opens; the window is
+    // then on screen, drawn, in front and has the keyboard.
+    void Show(TForm& form) override {
+        ASSERT_NE(hook_, nullptr);
+        form_ = &form;
+        Move({0, 0});
+        form.Show();
+        HWND window = WindowOf(form);
+        ASSERT_TRUE(RunLoopUntil([window] {
+            return IsWindowVisible(window) && GetForegroundWindow() == window &&
+                   GetActiveWindow() == window;
+        })) << "the window did not come to the front";
+    }
+
+    void ClickItem(TRadioGroup& group, int index, Spot spot) override {
+        const std::vector<HWND> items = ItemsOf(group);
+        ASSERT_LT(static_cast<std::size_t>(index), items.size());
+        const RECT row = ScreenRect(items[static_cast<std::size_t>(index)]);
+        const LONG y = (row.top + row.bottom) / 2;
+        // On the caption just right of the circle, or at the far end of the row.
+        const LONG x =
+            spot == Spot::Caption ? row.left + GetSystemMetrics(SM_CXMENUCHECK) + 6 : row.right - 2;
+        ClickAt({x, y}, 1);
+    }
+
+    void Click(TControl& control) override { ClickAt(Centre(control), 1); }
+    void DoubleClick(TControl& control) override { ClickAt(Centre(control), 2); }
+
+    // Windows tells a window that the mouse has left it in its own time,
+    // after the move: the driver waits until the system no longer tracks
+    // the mouse for the control it left, and the program has heard so.
+    void PointAt(TControl* control) override {
+        HWND left = pointed_;
+        pointed_ = control != nullptr ? WindowOf(*control) : nullptr;
+        POINT at{};
+        if (control != nullptr) {
+            at = Centre(*control);
+        } else {
+            at = {290, 290};
+            ClientToScreen(WindowOf(*form_), &at);
+        }
+        Move(at);
+        if (left != nullptr && left != pointed_) {
+            EXPECT_TRUE(RunLoopUntil([left] {
+                TRACKMOUSEEVENT track{sizeof track, TME_QUERY, nullptr, 0};
+                TrackMouseEvent(&track);
+                return !(track.hwndTrack == left && (track.dwFlags & TME_LEAVE) != 0);
+            })) << "the control the mouse left is still told it is under the mouse";
+        }
+    }
+
+    void Press(TKey key, bool shift) override {
+        static constexpr WORD keys[] = {VK_TAB,   VK_UP,     VK_DOWN, VK_LEFT,
+                                        VK_RIGHT, VK_RETURN, VK_SPACE};
+        const WORD virtualKey = keys[static_cast<int>(key)];
+        std::vector<INPUT> inputs;
+        if (shift) {
+            inputs.push_back(KeyInput(VK_SHIFT, false));
+        }
+        inputs.push_back(KeyInput(virtualKey, false));
+        inputs.push_back(KeyInput(virtualKey, true));
+        if (shift) {
+            inputs.push_back(KeyInput(VK_SHIFT, true));
+        }
+        const WORD last = shift ? VK_SHIFT : virtualKey;
+        Play(inputs, [last] {
+            return Taken(
+                [last](const MSG& m) { return m.message == WM_KEYUP && m.wParam == last; });
+        });
+    }
+
+    // Each character as the keyboard would send it, whatever the layout.
+    void Type(const char* text) override {
+        std::vector<INPUT> inputs;
+        const std::wstring wide = Widen(text);
+        for (wchar_t c : wide) {
+            for (bool up : {false, true}) {
+                INPUT input{};
+                input.type = INPUT_KEYBOARD;
+                input.ki.wScan = c;
+                input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+                inputs.push_back(input);
+            }
+        }
+        const std::size_t count = wide.size();
+        Play(inputs, [count] {
+            return static_cast<std::size_t>(
+                       std::count_if(taken.begin(), taken.end(), [](const MSG& m) {
+                           return m.message == WM_KEYUP && m.wParam == VK_PACKET;
+                       })) >= count;
+        });
+    }
+
+    int CheckedItem(const TRadioGroup& group) override {
+        const std::vector<HWND> items = ItemsOf(group);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (SendMessageW(items[i], BM_GETCHECK, 0, 0) == BST_CHECKED) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+
+    String Text(const TLabeledEdit& edit) override {
+        HWND hwnd = WindowOf(edit);
+        std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+        text.resize(static_cast<std::size_t>(
+            SendMessageW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+        return Narrow(text);
+    }
+
+    Looks LooksOf(const TLabel& label) override { return LooksOnScreen(WindowOf(label)); }
+
+    const TControl* Focus(int* item) override {
+        HWND focus = GetFocus();
+        if (item != nullptr) {
+            *item = -1;
+        }
+        if (focus == nullptr) {
+            return nullptr;
+        }
+        if (const TControl* control = ControlOf(*form_, focus)) {
+            return control;
+        }
+        // A radio button: its group is the control, its row the item.
+        const TControl* group = ControlOf(*form_, GetParent(focus));
+        if (const auto* g = dynamic_cast<const TRadioGroup*>(group); g != nullptr) {
+            const std::vector<HWND> items = ItemsOf(*g);
+            const auto at = std::find(items.begin(), items.end(), focus);
+            if (item != nullptr && at != items.end()) {
+                *item = static_cast<int>(at - items.begin());
+            }
+        }
+        return group;
+    }
+
+    bool Minimized(const TForm& form) override { return IsIconic(WindowOf(form)) != FALSE; }
+
+    TSize ClientSize(const TForm& form) override {
+        RECT r{};
+        GetClientRect(WindowOf(form), &r);
+        return {r.right - r.left, r.bottom - r.top};
+    }
+
+private:
+    static POINT Centre(const TControl& control) {
+        const RECT r = ScreenRect(WindowOf(control));
+        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+
+    static std::wstring Widen(const char* utf8) {
+        const int length = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+        std::wstring text(static_cast<std::size_t>(std::max(length, 1)), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, utf8, -1, text.data(), length);
+        text.resize(text.size() - 1);
+        return text;
+    }
+
+    static String Narrow(const std::wstring& text) {
+        const int size = static_cast<int>(text.size());
+        const int length =
+            WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+        String out(static_cast<std::size_t>(length), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), length, nullptr, nullptr);
+        return out;
+    }
+
+    // Hands the input to the system, then runs the program's loop until it
+    // has taken what it was waited for and is idle.
+    void Play(std::vector<INPUT> inputs, const std::function<bool()>& done) {
+        taken.clear();
+        const UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+        ASSERT_EQ(sent, inputs.size()) << "the system refused the input";
+        if (!RunLoopUntil(done)) {
+            testing::Message seen;
+            for (const MSG& m : taken) {
+                seen << " " << std::hex << m.message << ":" << m.wParam;
+            }
+            ADD_FAILURE() << "the program did not receive the whole input; it took" << seen;
+        }
+    }
+
+    void Move(POINT at) {
+        POINT now{};
+        GetCursorPos(&now);
+        if (now.x == at.x && now.y == at.y) {
+            return;
+        }
+        // A move onto one of the program's windows is over once the program
+        // has taken it; elsewhere, once the mouse is there.
+        DWORD process = 0;
+        GetWindowThreadProcessId(WindowFromPoint(at), &process);
+        const bool ours = process == GetCurrentProcessId();
+        Play({MoveTo(at)}, [ours, at] {
+            POINT now{};
+            GetCursorPos(&now);
+            return now.x == at.x && now.y == at.y &&
+                   (!ours || Taken([](const MSG& m) { return m.message == WM_MOUSEMOVE; }));
+        });
+    }
+
+    // A second press soon after the first at the same place is a double
+    // click; the system makes it one from the presses' times.
+    void ClickAt(POINT at, int clicks) {
+        Move(at);
+        std::vector<INPUT> inputs;
+        for (int i = 0; i < clicks; ++i) {
+            inputs.push_back(MouseInput(MOUSEEVENTF_LEFTDOWN));
+            inputs.push_back(MouseInput(MOUSEEVENTF_LEFTUP));
+        }
+        Play(inputs, [clicks] {
+            return std::count_if(taken.begin(), taken.end(),
+                                 [](const MSG& m) { return m.message == WM_LBUTTONUP; }) >= clicks;
+        });
+    }
+
+    // What a label drew. Most of its client area is the background it
+    // stands on; every other pixel is ink. Its colour is the one most of the
+    // ink has (the edges of letters blend into the background); it is
+    // underlined when a row below the text's baseline is ink from the first
+    // column of ink to the last, as only a line under the whole text is.
+    static Looks LooksOnScreen(HWND hwnd) {
+        UpdateWindow(hwnd);
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        const int width = client.right;
+        const int height = client.bottom;
+        const std::vector<COLORREF> pixels = Capture(hwnd, width, height);
+        Looks looks{clBtnFace, false};
+        const COLORREF background = MostCommon(pixels, CLR_INVALID);
+        std::vector<COLORREF> ink;
+        int first = width;
+        int last = -1;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const COLORREF c = pixels[static_cast<std::size_t>(y * width + x)];
+                if (c != background) {
+                    ink.push_back(c);
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+            }
+        }
+        if (ink.empty()) {
+            ADD_FAILURE() << "the label shows no text";
+            return looks;
+        }
+        const COLORREF colour = MostCommon(ink, background);
+        looks.Color = RGBColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+
+        for (int y = AscentOf(hwnd); y < height && !looks.Underline; ++y) {
+            bool whole = true;
+            for (int x = first; x <= last && whole; ++x) {
+                whole = pixels[static_cast<std::size_t>(y * width + x)] != background;
+            }
+            looks.Underline = whole;
+        }
+        return looks;
+    }
+
+    static COLORREF MostCommon(const std::vector<COLORREF>& colours, COLORREF none) {
+        std::map<COLORREF, int> counts;
+        for (COLORREF c : colours) {
+            ++counts[c];
+        }
+        if (counts.empty()) {
+            return none;
+        }
+        return std::max_element(counts.begin(), counts.end(),
+                                [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
+    }
+
+    // The pixels of a window's client area as the screen has them, row by row.
+    static std::vector<COLORREF> Capture(HWND hwnd, int width, int height) {
+        std::vector<COLORREF> pixels;
+        if (width <= 0 || height <= 0) {
+            return pixels;
+        }
+        HDC screen = GetDC(hwnd);
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+        HGDIOBJ previous = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+        SelectObject(memory, previous);
+
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height; // top row first
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        std::vector<DWORD> raw(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), raw.data(), &info, DIB_RGB_COLORS);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        ReleaseDC(hwnd, screen);
+
+        // A 32-bit DIB holds blue, green, red from the lowest byte up.
+        pixels.reserve(raw.size());
+        for (DWORD p : raw) {
+            pixels.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
+        }
+        return pixels;
+    }
+
+    // Where the label's text stands on its baseline: it is drawn from the
+    // top of the label in the font the label was given.
+    static int AscentOf(HWND hwnd) {
+        HDC dc = GetDC(hwnd);
+        HGDIOBJ previous =
+            SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, previous);
+        ReleaseDC(hwnd, dc);
+        return metrics.tmAscent;
+    }
+
+    HHOOK hook_;
+    TForm* form_ = nullptr;
+    HWND pointed_ = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<Driver> MakeDriver() {
+    return std::make_unique<Win32Driver>();
+}
+
+void QuitLoopWhenIdle() {
+    PostQuitMessage(0);
+}
+
+} // namespace scenarios

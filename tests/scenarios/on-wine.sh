@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The window scenarios, built as a Windows program, under Wine on a private
+# X server and in a private Wine prefix.
+#   on-wine.sh 32|64 EXE [GTEST-ARGUMENT...]
+# A host that cannot run 32-bit x86 code has no 32-bit Wine: there the
+# 32-bit run ends with status 77, skipped, and says why.
+set -euo pipefail
+bits=$1 exe=$(realpath "$2")
+shift 2
+lib=$(dirname "$0")/../../scripts/lib
+
+if [[ $bits == 32 ]]; then
+    # shellcheck source-path=SCRIPTDIR source=../../scripts/lib/ia32.sh
+    source "$lib/ia32.sh"
+    if ! host_runs_i386; then
+        echo "SKIPPED: $ia32_reason"
+        exit 77
+    fi
+fi
+
+# shellcheck source-path=SCRIPTDIR source=../../scripts/lib/xserver.sh
+source "$lib/xserver.sh"
+# shellcheck source-path=SCRIPTDIR source=../../scripts/lib/wine.sh
+source "$lib/wine.sh"
+trap 'stop_wine; stop_xserver' EXIT
+trap 'exit 143' TERM INT
+
+start_xserver
+start_wine "$bits"
+"$wine" "$exe" "$@"
