@@ -243,8 +243,12 @@ void TForm::FrameKnown() {
     }
 }
 
+// Said more than once as the attention goes (a minimize, then the window's
+// own deactivation), the control that last had the focus is the one kept.
 void TForm::Deactivated() {
-    focusWhenDeactivated_ = ActiveControl();
+    if (TControl* control = ActiveControl()) {
+        focusWhenDeactivated_ = control;
+    }
 }
 
 bool TForm::Activated() {

@@ -204,6 +204,9 @@ public:
     }
 
     void SetWindowState(TWindowState state) override {
+        if (state == wsMinimized && !IsIconic(hwnd_)) {
+            form_.Deactivated(); // as the system menu's Minimize does
+        }
         static constexpr int commands[] = {SW_RESTORE, SW_MINIMIZE, SW_MAXIMIZE};
         ShowWindow(hwnd_, commands[state]);
     }
@@ -240,8 +243,31 @@ public:
                 form_.Deactivated();
                 return 0;
             }
-            if (!IsIconic(hwnd_) && form_.Activated()) {
+            if (IsIconic(hwnd_)) {
+                break;
+            }
+            // Not the system's way of putting the focus on the window
+            // itself: it stays in (or goes back to) the control that has it.
+            if (form_.Activated()) {
                 return 0;
+            }
+            if (HWND focus = GetFocus(); focus != nullptr && IsChild(hwnd_, focus)) {
+                return 0;
+            }
+            break;
+        case WM_SETFOCUS:
+            // Activated while still minimized, the window took the focus
+            // itself once restored: it goes on to the control that had it.
+            if (form_.Activated()) {
+                return 0;
+            }
+            break;
+        case WM_SYSCOMMAND:
+            // Minimizing moves the focus away before anything tells the
+            // window it lost the user's attention (a window stays active
+            // while minimized where there is no window manager to say so).
+            if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+                form_.Deactivated();
             }
             break;
         case WM_DPICHANGED: {
