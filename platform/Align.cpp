@@ -47,4 +47,31 @@ AlignResult AlignChildren(std::span<const AlignedChild> children, TSize client) 
     return result;
 }
 
+std::vector<TRect> LineUpChildren(std::span<const int> heights, const TChildSizing& sizing,
+                                  int width) {
+    std::vector<TRect> places;
+    const int perLine = sizing.ControlsPerLine;
+    if (perLine <= 0) {
+        return places;
+    }
+    const int inner = width - 2 * sizing.LeftRightSpacing;
+    const int cell = std::max((inner - (perLine - 1) * sizing.HorizontalSpacing) / perLine, 0);
+    int y = sizing.TopBottomSpacing;
+    for (std::size_t first = 0; first < heights.size(); first += perLine) {
+        const std::size_t end = std::min(first + perLine, heights.size());
+        int lineHeight = 0;
+        for (std::size_t i = first; i < end; ++i) {
+            const int column = static_cast<int>(i - first);
+            const int x = sizing.LeftRightSpacing + column * (cell + sizing.HorizontalSpacing);
+            // The last of a line reaches the side spacing: what the division leaves is its.
+            const int w =
+                column == perLine - 1 ? std::max(width - sizing.LeftRightSpacing - x, 0) : cell;
+            places.push_back({x, y, w, heights[i]});
+            lineHeight = std::max(lineHeight, heights[i]);
+        }
+        y += lineHeight + sizing.VerticalSpacing;
+    }
+    return places;
+}
+
 } // namespace platform

@@ -38,4 +38,9 @@ struct AlignResult {
 // sides anchored: stretched with the parent; only the far side: moved).
 AlignResult AlignChildren(std::span<const AlignedChild> children, TSize client);
 
+// Where each child a container lines up stands (TChildSizing), from the
+// heights it has, in a client area `width` across.
+std::vector<TRect> LineUpChildren(std::span<const int> heights, const TChildSizing& sizing,
+                                  int width);
+
 } // namespace platform

@@ -204,6 +204,11 @@ void TWinControl::LoadSettings(const layout::Control& stored) {
     TControl::LoadSettings(stored);
 }
 
+void TWinControl::LoadPlace(const layout::Control& stored) {
+    childSizing_ = stored.ChildSizing;
+    TControl::LoadPlace(stored);
+}
+
 void TWinControl::BoundsChanged() {
     TControl::BoundsChanged();
     AlignControls();
@@ -219,26 +224,47 @@ void TWinControl::AlignControls() {
     }
     std::vector<AlignedChild> children;
     std::vector<TControl*> placed;
+    std::vector<int> linedUpHeights;
+    std::vector<TControl*> linedUp;
     for (TControl* c : controls_) {
-        if (c->alignRules_ == TAlignRules{}) {
+        const TAlignRules& rules = c->alignRules_;
+        TRect stored = c->storedBounds_;
+        if (rules.AutoSize) {
+            stored.Height = std::max(stored.Height, c->AutoSizeHeight());
+        }
+        const bool unplaced = rules.Align == alNone && rules.Anchors == TAnchors{akLeft, akTop};
+        if (unplaced && childSizing_.ControlsPerLine > 0) {
+            linedUpHeights.push_back(stored.Height);
+            linedUp.push_back(c);
             continue;
         }
-        TRect stored = c->storedBounds_;
-        if (c->alignRules_.AutoSize) {
-            stored.Height = c->AutoSizeHeight();
+        if (rules == TAlignRules{}) {
+            continue;
         }
-        children.push_back({c->alignRules_, stored, c->storedParent_});
+        children.push_back({rules, stored, c->storedParent_});
         placed.push_back(c);
     }
     const AlignResult result = AlignChildren(children, {Width(), Height()});
     stackedHeight_ = result.StackedHeight;
+    const std::vector<TRect> lines = LineUpChildren(linedUpHeights, childSizing_, Width());
+    linedUpHeight_ = 0;
+    for (const TRect& r : lines) {
+        linedUpHeight_ = std::max(linedUpHeight_, r.Top + r.Height + childSizing_.TopBottomSpacing);
+    }
+    for (std::size_t i = 0; i < linedUp.size(); ++i) {
+        placed.push_back(linedUp[i]);
+    }
+    std::vector<TRect> places = result.Places;
+    places.insert(places.end(), lines.begin(), lines.end());
     for (std::size_t i = 0; i < placed.size(); ++i) {
-        if (placed[i]->BoundsRect() != result.Places[i]) {
-            placed[i]->SetBounds(result.Places[i]);
+        if (placed[i]->BoundsRect() != places[i]) {
+            placed[i]->SetBounds(places[i]);
         }
     }
 }
 
+// Twice: a child sized to its contents knows its height only once its own
+// children stand in the width this gives it.
 void TWinControl::Realign() {
     AlignControls();
     for (TControl* c : controls_) {
@@ -246,6 +272,11 @@ void TWinControl::Realign() {
             w->Realign();
         }
     }
+    AlignControls();
+}
+
+int TWinControl::AutoSizeHeight() const {
+    return childSizing_.ControlsPerLine > 0 ? linedUpHeight_ : Height();
 }
 
 // ---- TLabel ----
@@ -291,7 +322,7 @@ bool TLabel::Focused() const {
 
 int TLabel::AutoSizeHeight() const {
     const TForm* form = Form();
-    return form != nullptr ? form->LineHeight(Font().Data()) : Height();
+    return form != nullptr ? form->LineHeight(Font().Data()) * lines_ : Height();
 }
 
 bool TLabel::KeyDown(TKey key, bool shift) {
@@ -401,6 +432,7 @@ void TLabel::Fit() {
         shown_ = shown;
         LabelPeer().SetCaption(shown_);
     }
+    lines_ = static_cast<int>(lines.size());
     const int lineHeight = LabelPeer().TextExtent(Caption()).Height;
     const int height = lineHeight * static_cast<int>(lines.size());
     LabelPeer().SetBounds({scaled.Left, scaled.Top,

@@ -85,9 +85,26 @@ struct TAlignRules {
     TAnchors Anchors = {akLeft, akTop};
     // Kept clear round an aligned control.
     TMargins Margins = {};
-    // The height follows the line height of the control's font.
+    // As high as its text needs (its lines, in its font's line height), or
+    // for a container that lines up its children, as those lines; never
+    // lower than its layout says, which may ask for a finger's height.
     bool AutoSize = false;
     bool operator==(const TAlignRules&) const = default;
+};
+
+// How a container lines up the children its layout leaves to it (a form
+// designer's ChildSizing): in lines of ControlsPerLine, left to right and
+// then top to bottom, each an equal share of the width between the side
+// spacings, less the spacing between them; each line as high as its
+// tallest child. 0 controls per line: the children stand where their
+// layout puts them.
+struct TChildSizing {
+    int ControlsPerLine = 0;
+    int LeftRightSpacing = 0;
+    int TopBottomSpacing = 0;
+    int HorizontalSpacing = 0;
+    int VerticalSpacing = 0;
+    bool operator==(const TChildSizing&) const = default;
 };
 
 // The keys the controls act on; backends report these and pass the rest to
@@ -214,6 +231,12 @@ public:
     // then theirs in turn.
     virtual void Realign();
 
+    const TChildSizing& ChildSizing() const { return childSizing_; }
+    // A container that lines its children up is as high as their lines and
+    // the spacing below them.
+    int AutoSizeHeight() const override;
+    void LoadPlace(const layout::Control& stored) override;
+
 protected:
     TWinControl(TComponent* Owner, TWinControl* Parent, bool tabStop);
 
@@ -229,6 +252,8 @@ private:
     int tabOrder_ = -1;
     bool tabStop_;
     int stackedHeight_ = 0;
+    int linedUpHeight_ = 0;
+    TChildSizing childSizing_;
     std::vector<TControl*> controls_; // children, in creation order; not owned
 };
 
@@ -275,6 +300,7 @@ private:
     void Fit();
     bool link_ = false;
     bool wordWrap_ = false;
+    int lines_ = 1; // as last wrapped
     String address_;
     String shown_;
 };

@@ -36,6 +36,8 @@ struct Control {
     int Columns = 1;
     // For a label: its caption broken into lines to fit its width.
     bool WordWrap = false;
+    // For a container: how it lines up its children.
+    TChildSizing ChildSizing = {};
     std::string_view Caption = {};
     std::span<const std::string_view> Items = {};
     int ItemIndex = -1;

@@ -86,15 +86,20 @@ constexpr int kTouchPriceFont = -31; // a 37-pixel line in a 45-pixel box
 constexpr int kTouchRow = 44;
 constexpr int kTouchCaptionLine = 20;
 
+// The frame lines its links up two to a row, each row an equal share of its
+// width; the places below are where they stand in a frame 348 across.
+constexpr TChildSizing kTouchLinkRows{.ControlsPerLine = 2,
+                                      .LeftRightSpacing = 8,
+                                      .TopBottomSpacing = kTouchCaptionLine,
+                                      .HorizontalSpacing = 8};
+
 constexpr layout::Control TouchLink(std::string_view name, std::string_view caption, int row,
-                                    bool rightColumn, std::string_view onClick) {
-    // In a frame laid out 348 wide: the left column keeps its width, the
-    // right one takes what the screen's width leaves it.
+                                    int column, std::string_view onClick) {
     return {.Kind = Kind::Label,
             .Name = name,
             .Parent = "GroupBox1",
-            .Bounds = {rightColumn ? 178 : 8, kTouchCaptionLine + row * kTouchRow, 162, kTouchRow},
-            .Anchors = rightColumn ? TAnchors{akLeft, akTop, akRight} : TAnchors{akLeft, akTop},
+            .Bounds = {8 + column * 170, kTouchCaptionLine + row * kTouchRow, 162, kTouchRow},
+            .AutoSize = true,
             .FontHeight = kTouchFont,
             .WordWrap = true,
             .Caption = caption,
@@ -145,18 +150,20 @@ constexpr layout::Control TouchControls[] = {
      .LabelSpacing = 3},
     {.Kind = Kind::GroupBox,
      .Name = "GroupBox1",
-     .Bounds = {6, 442, 348, kTouchCaptionLine + 3 * kTouchRow + 4},
+     .Bounds = {6, 442, 348, 2 * kTouchCaptionLine + 3 * kTouchRow},
      .Align = alTop,
      .Margins = {6, 6, 6, 6},
+     .AutoSize = true,
      .FontHeight = kTouchFont,
+     .ChildSizing = kTouchLinkRows,
      .Caption = " ПОЛЕЗНЫЕ ССЫЛКИ ",
      .TabOrder = 3},
-    TouchLink("Label1", "Разработка плакатов", 0, false, "Label1Click"),
-    TouchLink("Label2", "Изготовление плакатов", 0, true, "Label2Click"),
-    TouchLink("Label3", "Прайс-лист [бланк-заявка]", 1, false, "Label3Click"),
-    TouchLink("Label4", "Каталог плакатов [pdf]", 1, true, "Label4Click"),
-    TouchLink("Label5", "Рамки и перекидные для плакатов", 2, false, "Label5Click"),
-    TouchLink("Label6", "Интернет-магазин", 2, true, "Label6Click"),
+    TouchLink("Label1", "Разработка плакатов", 0, 0, "Label1Click"),
+    TouchLink("Label2", "Изготовление плакатов", 0, 1, "Label2Click"),
+    TouchLink("Label3", "Прайс-лист [бланк-заявка]", 1, 0, "Label3Click"),
+    TouchLink("Label4", "Каталог плакатов [pdf]", 1, 1, "Label4Click"),
+    TouchLink("Label5", "Рамки и перекидные для плакатов", 2, 0, "Label5Click"),
+    TouchLink("Label6", "Интернет-магазин", 2, 1, "Label6Click"),
 };
 
 } // namespace
@@ -179,7 +186,7 @@ const layout::Form Unit1TouchLayout{
     .Name = "Form1",
     .Caption = "Калькулятор плакатов на заказ",
     .ClientWidth = 360,
-    .ClientHeight = 606,
+    .ClientHeight = 622,
     .BorderStyle = bsSingle,
     .BorderIcons = {biSystemMenu, biMinimize},
     .Position = poDesktopCenter,

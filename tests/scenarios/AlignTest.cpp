@@ -74,6 +74,27 @@ TEST(AlignRules, EachChildStandsByItsRulesInItsParentsClientArea) {
     }
 }
 
+// Two to a line, each an equal share of the width between the spacings, the
+// last of a line to the side spacing; a line as high as its tallest child.
+TEST(AlignRules, ChildrenLinedUpInEqualShares) {
+    const TChildSizing twoALine{.ControlsPerLine = 2,
+                                .LeftRightSpacing = 8,
+                                .TopBottomSpacing = 20,
+                                .HorizontalSpacing = 8};
+    const std::vector<int> heights{44, 44, 57, 44, 44};
+    EXPECT_EQ(LineUpChildren(heights, twoALine, 348), (std::vector<TRect>{{8, 20, 162, 44},
+                                                                          {178, 20, 162, 44},
+                                                                          {8, 64, 162, 57},
+                                                                          {178, 64, 162, 44},
+                                                                          {8, 121, 162, 44}}));
+    EXPECT_EQ(LineUpChildren(heights, twoALine, 309), (std::vector<TRect>{{8, 20, 142, 44},
+                                                                          {158, 20, 143, 44},
+                                                                          {8, 64, 142, 57},
+                                                                          {158, 64, 143, 44},
+                                                                          {8, 121, 142, 44}}));
+    EXPECT_EQ(LineUpChildren(heights, TChildSizing{}, 348), std::vector<TRect>{});
+}
+
 // A window that takes the room's width and is as high as its controls: a
 // row of five choices, a caption and a box sized to their text, a frame with
 // a link stretched by its anchors and a label that wraps. Laid out for a

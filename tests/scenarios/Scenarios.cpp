@@ -57,7 +57,7 @@ protected:
     // The designed 317 × 310; on a phone's screen, 360 across, the touch
     // layout's whole width and the height its controls take.
     static TSize LaidOutSize() {
-        return Form1->LayoutInForce() == &Unit1TouchLayout ? TSize{360, 606} : TSize{317, 310};
+        return Form1->LayoutInForce() == &Unit1TouchLayout ? TSize{360, 622} : TSize{317, 310};
     }
     std::array<TLabel*, 6> Links() const {
         return {Form1->Label1, Form1->Label2, Form1->Label3,

@@ -130,9 +130,10 @@ TEST_F(Touch, FingerSizedTargetsAndPhoneSizedTextOnTheWholeWidth) {
         for (const TLabel* link : Links()) {
             const headless::Record& r = headless::RecordOf(*link);
             EXPECT_GE(r.Bounds.Width, 44) << link->Name();
-            // Its caption wrapped in as many lines as its row holds: no more.
-            EXPECT_EQ(r.Bounds.Height, 44) << link->Name();
+            // Inside the frame, and where a caption wraps to more lines than
+            // a row of 44 holds, the row grows and the frame with it.
             EXPECT_LE(r.Bounds.Left + r.Bounds.Width, frame.Bounds.Width) << link->Name();
+            EXPECT_LE(r.Bounds.Top + r.Bounds.Height, frame.Bounds.Height) << link->Name();
             EXPECT_GE(-r.Font.Height, 16) << link->Name();
         }
         const headless::Record& price = headless::RecordOf(*Form1->LabeledEdit1);
@@ -160,9 +161,9 @@ TEST_F(Touch, CrossingTheWidthSwitchesLayoutsAndKeepsChoicesPriceAndFocus) {
         TSize window;
     };
     const Turn turns[] = {
-        {{0, 0, 360, 640}, true, {360, 606}},
+        {{0, 0, 360, 640}, true, {360, 622}},
         {{0, 0, 640, 360}, false, {317, 310}},
-        {{0, 0, 320, 568}, true, {320, 606}},
+        {{0, 0, 320, 568}, true, {320, 635}},
         {{0, 0, 1280, 1024}, false, {317, 310}},
     };
     for (const Turn& t : turns) {
