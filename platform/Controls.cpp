@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include "Align.h"
 #include "Forms.h"
 #include "Layout.h"
 #include "Peer.h"
@@ -166,7 +167,24 @@ bool TControl::KeyDown(TKey key, bool shift) {
 void TControl::LoadSettings(const layout::Control& stored) {
     SetCaption(String(stored.Caption));
     SetCursor(stored.Cursor);
-    SetBounds(stored.Bounds);
+    LoadPlace(stored);
+}
+
+// The anchors keep the distances the control had in its parent as the same
+// layout stored it, whatever size the parent has been given since.
+void TControl::LoadPlace(const layout::Control& stored) {
+    const int parentHeight = parent_ != nullptr ? parent_->Font().Height() : font_.Height();
+    font_.SetHeight(stored.FontHeight != 0 ? stored.FontHeight : parentHeight);
+    alignRules_ = {stored.Align, stored.Anchors, stored.Margins, stored.AutoSize};
+    SetStoredBounds(stored.Bounds);
+}
+
+void TControl::SetStoredBounds(const TRect& bounds) {
+    storedBounds_ = bounds;
+    if (parent_ != nullptr) {
+        storedParent_ = {parent_->storedBounds_.Width, parent_->storedBounds_.Height};
+    }
+    SetBounds(bounds);
 }
 
 // ---- TWinControl ----
@@ -184,6 +202,81 @@ void TWinControl::Rescaled() {
 void TWinControl::LoadSettings(const layout::Control& stored) {
     SetTabOrder(stored.TabOrder);
     TControl::LoadSettings(stored);
+}
+
+void TWinControl::LoadPlace(const layout::Control& stored) {
+    childSizing_ = stored.ChildSizing;
+    TControl::LoadPlace(stored);
+}
+
+void TWinControl::BoundsChanged() {
+    TControl::BoundsChanged();
+    AlignControls();
+}
+
+// Only the children with rules of their own are placed: one that stays
+// where the layout put it may have been moved by its control since (a
+// labelled edit's caption follows its box).
+void TWinControl::AlignControls() {
+    const TForm* form = Form();
+    if (form == nullptr || form->Loading()) {
+        return;
+    }
+    std::vector<AlignedChild> children;
+    std::vector<TControl*> placed;
+    std::vector<int> linedUpHeights;
+    std::vector<TControl*> linedUp;
+    for (TControl* c : controls_) {
+        const TAlignRules& rules = c->alignRules_;
+        TRect stored = c->storedBounds_;
+        if (rules.AutoSize) {
+            stored.Height = std::max(stored.Height, c->AutoSizeHeight());
+        }
+        const bool unplaced = rules.Align == alNone && rules.Anchors == TAnchors{akLeft, akTop};
+        if (unplaced && childSizing_.ControlsPerLine > 0) {
+            linedUpHeights.push_back(stored.Height);
+            linedUp.push_back(c);
+            continue;
+        }
+        if (rules == TAlignRules{}) {
+            continue;
+        }
+        children.push_back({rules, stored, c->storedParent_});
+        placed.push_back(c);
+    }
+    const AlignResult result = AlignChildren(children, {Width(), Height()});
+    stackedHeight_ = result.StackedHeight;
+    const std::vector<TRect> lines = LineUpChildren(linedUpHeights, childSizing_, Width());
+    linedUpHeight_ = 0;
+    for (const TRect& r : lines) {
+        linedUpHeight_ = std::max(linedUpHeight_, r.Top + r.Height + childSizing_.TopBottomSpacing);
+    }
+    for (std::size_t i = 0; i < linedUp.size(); ++i) {
+        placed.push_back(linedUp[i]);
+    }
+    std::vector<TRect> places = result.Places;
+    places.insert(places.end(), lines.begin(), lines.end());
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        if (placed[i]->BoundsRect() != places[i]) {
+            placed[i]->SetBounds(places[i]);
+        }
+    }
+}
+
+// Twice: a child sized to its contents knows its height only once its own
+// children stand in the width this gives it.
+void TWinControl::Realign() {
+    AlignControls();
+    for (TControl* c : controls_) {
+        if (auto* w = dynamic_cast<TWinControl*>(c)) {
+            w->Realign();
+        }
+    }
+    AlignControls();
+}
+
+int TWinControl::AutoSizeHeight() const {
+    return childSizing_.ControlsPerLine > 0 ? linedUpHeight_ : Height();
 }
 
 // ---- TLabel ----
@@ -227,6 +320,11 @@ bool TLabel::Focused() const {
     return IsLink() && LabelPeer().Focused();
 }
 
+int TLabel::AutoSizeHeight() const {
+    const TForm* form = Form();
+    return form != nullptr ? form->LineHeight(Font().Data()) * lines_ : Height();
+}
+
 bool TLabel::KeyDown(TKey key, bool shift) {
     if (IsLink() && (key == TKey::Enter || key == TKey::Space)) {
         Click();
@@ -235,8 +333,19 @@ bool TLabel::KeyDown(TKey key, bool shift) {
     return TControl::KeyDown(key, shift);
 }
 
+void TLabel::SetWordWrap(bool wrap) {
+    wordWrap_ = wrap;
+    Fit();
+}
+
+void TLabel::LoadPlace(const layout::Control& stored) {
+    wordWrap_ = stored.WordWrap;
+    TControl::LoadPlace(stored);
+}
+
 void TLabel::CaptionChanged() {
-    LabelPeer().SetCaption(Caption());
+    shown_ = Caption();
+    LabelPeer().SetCaption(shown_);
     Fit();
 }
 
@@ -254,22 +363,81 @@ void TLabel::CursorChanged() {
     UpdateLink();
 }
 
+namespace {
+
+// The words of `text` in as few lines as fit `room` when measured, a word
+// that alone is wider than that on a line of its own.
+template <typename Measure>
+std::vector<String> BreakLines(const String& text, int room, const Measure& width) {
+    std::vector<String> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == String::npos) {
+            end = text.size();
+        }
+        const String word = text.substr(start, end - start);
+        if (!lines.empty() && width(lines.back() + ' ' + word) <= room) {
+            lines.back() += ' ' + word;
+        } else {
+            lines.push_back(word);
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
 // The stored width is what the caption takes in the designed font; on this
 // screen, in the font it really has, the label takes what its caption needs,
 // so no desktop font substitution or hinting can cut it off. A caption that
-// would then run past its parent's edge is narrowed to end inside it.
+// would then run past its parent's edge is narrowed to end inside it. A
+// label its layout stretches, or one that wraps, keeps the width it is given
+// and fits its caption there: a wrapping one in as many lines as it takes,
+// each line narrowed where one word alone would not fit.
 void TLabel::Fit() {
     const TRect scaled = Scale().Rect(BoundsRect());
-    const int room = Parent() != nullptr ? Scale().Rect(Parent()->BoundsRect()).Width -
-                                               scaled.Left - Scale().Size(2)
-                                         : 0;
+    const TAnchors& anchors = AlignRules().Anchors;
+    const bool stretched =
+        AlignRules().Align == alTop || (anchors.Contains(akLeft) && anchors.Contains(akRight));
+    const bool given = stretched || wordWrap_;
+    const int room = given                 ? scaled.Width
+                     : Parent() != nullptr ? Scale().Rect(Parent()->BoundsRect()).Width -
+                                                 scaled.Left - Scale().Size(2)
+                                           : 0;
+    std::vector<String> lines{Caption()};
+    const TFontData font = Scale().Font(Font().Data());
+    if (wordWrap_ && room > 0) {
+        LabelPeer().SetFont(font);
+        lines = BreakLines(Caption(), room, [this](const String& text) {
+            return LabelPeer().TextExtent(text).Width;
+        });
+    }
+    auto widest = [this, &lines] {
+        int width = 0;
+        for (const String& line : lines) {
+            width = std::max(width, LabelPeer().TextExtent(line).Width);
+        }
+        return width;
+    };
     FitNarrowed(
-        Scale().Font(Font().Data()), Caption().empty() ? 0 : room,
-        [this](const TFontData& font) { LabelPeer().SetFont(font); },
-        [this] { return LabelPeer().TextExtent(Caption()).Width; });
-    const TSize extent = LabelPeer().TextExtent(Caption());
-    LabelPeer().SetBounds({scaled.Left, scaled.Top, Caption().empty() ? scaled.Width : extent.Width,
-                           std::max(scaled.Height, extent.Height)});
+        font, Caption().empty() ? 0 : room, [this](const TFontData& f) { LabelPeer().SetFont(f); },
+        widest);
+    String shown;
+    for (const String& line : lines) {
+        shown += (shown.empty() ? "" : "\n") + line;
+    }
+    if (shown != shown_) {
+        shown_ = shown;
+        LabelPeer().SetCaption(shown_);
+    }
+    lines_ = static_cast<int>(lines.size());
+    const int lineHeight = LabelPeer().TextExtent(Caption()).Height;
+    const int height = lineHeight * static_cast<int>(lines.size());
+    LabelPeer().SetBounds({scaled.Left, scaled.Top,
+                           Caption().empty() || given ? scaled.Width : widest(),
+                           std::max(scaled.Height, height)});
 }
 
 // ---- TGroupBox ----
@@ -346,9 +514,15 @@ int TRadioGroup::TabStopItem() const {
     return std::max(itemIndex_, 0);
 }
 
+void TRadioGroup::SetColumns(int columns) {
+    columns_ = std::max(columns, 1);
+    Arrange();
+}
+
 // Rows of equal height from just below the caption line to just above the
 // frame's bottom line, starting 8 pixels in and reaching the frame's right
-// edge; what the division leaves over is shared above and below.
+// edge, or the next column's start; what the division leaves over is shared
+// above and below.
 std::vector<TRect> TRadioGroup::ItemRects() const {
     std::vector<TRect> rects;
     const int count = static_cast<int>(items_.size());
@@ -361,10 +535,16 @@ std::vector<TRect> TRadioGroup::ItemRects() const {
     const int bottom = own.Height - s.Size(2);
     const int left = s.Size(8);
     const int right = own.Width - s.Size(2);
-    const int rowHeight = std::max(bottom - top, 0) / count;
-    int y = top + (bottom - top - rowHeight * count) / 2;
-    for (int i = 0; i < count; ++i, y += rowHeight) {
-        rects.push_back({left, y, std::max(right - left, 0), rowHeight});
+    const int columns = std::min(columns_, count);
+    const int rows = (count + columns - 1) / columns;
+    const int rowHeight = std::max(bottom - top, 0) / rows;
+    const int columnWidth = std::max(right - left, 0) / columns;
+    const int y = top + (bottom - top - rowHeight * rows) / 2;
+    for (int i = 0; i < count; ++i) {
+        const int column = i / rows;
+        const int x = left + column * columnWidth;
+        const int end = column == columns - 1 ? right : x + columnWidth;
+        rects.push_back({x, y + (i % rows) * rowHeight, std::max(end - x, 0), rowHeight});
     }
     return rects;
 }
@@ -429,6 +609,11 @@ void TRadioGroup::LoadSettings(const layout::Control& stored) {
     TWinControl::LoadSettings(stored);
 }
 
+void TRadioGroup::LoadPlace(const layout::Control& stored) {
+    columns_ = std::max(stored.Columns, 1);
+    TWinControl::LoadPlace(stored);
+}
+
 void TRadioGroup::CaptionChanged() {
     GroupPeer().SetCaption(Caption());
     FitCaption();
@@ -479,13 +664,29 @@ bool TLabeledEdit::Focused() const {
     return EditPeer().Focused();
 }
 
+// The box as Windows sizes an edit box to its font: a line and 8 pixels of
+// border and inner margin (21 for the design's 13-pixel line).
+int TLabeledEdit::AutoSizeHeight() const {
+    const TForm* form = Form();
+    return form != nullptr ? form->LineHeight(Font().Data()) + 8 : Height();
+}
+
 void TLabeledEdit::LoadSettings(const layout::Control& stored) {
     editLabel_->SetName(String(stored.Name) + ".EditLabel");
     editLabel_->SetCaption(String(stored.EditLabelCaption));
-    editLabel_->SetBounds({0, 0, stored.EditLabelWidth, stored.EditLabelHeight});
-    labelSpacing_ = stored.LabelSpacing;
     SetReadOnly(stored.ReadOnly);
     TWinControl::LoadSettings(stored);
+}
+
+void TLabeledEdit::LoadPlace(const layout::Control& stored) {
+    const TWinControl* labelParent = editLabel_->Parent();
+    const int parentHeight =
+        labelParent != nullptr ? labelParent->Font().Height() : editLabel_->Font().Height();
+    editLabel_->Font().SetHeight(stored.EditLabelFontHeight != 0 ? stored.EditLabelFontHeight
+                                                                 : parentHeight);
+    editLabel_->SetBounds({0, 0, stored.EditLabelWidth, stored.EditLabelHeight});
+    labelSpacing_ = stored.LabelSpacing;
+    TWinControl::LoadPlace(stored);
 }
 
 void TLabeledEdit::CaptionChanged() {

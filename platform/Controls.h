@@ -7,6 +7,7 @@
 #include "Components.h"
 #include "Graphics.h"
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,60 @@ struct TMargins {
     int Right = 0;
     int Bottom = 0;
     bool operator==(const TMargins&) const = default;
+};
+
+// How a control follows the size of its parent's client area, as a form
+// designer's layout says it (Align, Anchors, Margins). Decided in the portable
+// part (Align.h) from the parent's size, so every backend places alike.
+enum TAlign {
+    alNone, // where the layout puts it, moved or stretched by its anchors
+    alTop,  // the parent's full width, stacked from the top in layout order
+};
+
+enum TAnchorKind { akLeft, akTop, akRight, akBottom };
+
+class TAnchors {
+public:
+    constexpr TAnchors() = default;
+    constexpr TAnchors(std::initializer_list<TAnchorKind> anchors) {
+        for (TAnchorKind a : anchors) {
+            bits_ |= 1u << static_cast<unsigned>(a);
+        }
+    }
+    constexpr bool Contains(TAnchorKind a) const {
+        return (bits_ >> static_cast<unsigned>(a)) & 1u;
+    }
+    constexpr bool operator==(const TAnchors&) const = default;
+
+private:
+    unsigned bits_ = 0;
+};
+
+struct TAlignRules {
+    TAlign Align = alNone;
+    TAnchors Anchors = {akLeft, akTop};
+    // Kept clear round an aligned control.
+    TMargins Margins = {};
+    // As high as its text needs (its lines, in its font's line height), or
+    // for a container that lines up its children, as those lines; never
+    // lower than its layout says, which may ask for a finger's height.
+    bool AutoSize = false;
+    bool operator==(const TAlignRules&) const = default;
+};
+
+// How a container lines up the children its layout leaves to it (a form
+// designer's ChildSizing): in lines of ControlsPerLine, left to right and
+// then top to bottom, each an equal share of the width between the side
+// spacings, less the spacing between them; each line as high as its
+// tallest child. 0 controls per line: the children stand where their
+// layout puts them.
+struct TChildSizing {
+    int ControlsPerLine = 0;
+    int LeftRightSpacing = 0;
+    int TopBottomSpacing = 0;
+    int HorizontalSpacing = 0;
+    int VerticalSpacing = 0;
+    bool operator==(const TChildSizing&) const = default;
 };
 
 // The keys the controls act on; backends report these and pass the rest to
@@ -103,8 +158,18 @@ public:
     virtual void SetFocus() {}
     virtual bool Focused() const { return false; }
 
+    // How the control follows its parent's size. Applied by the parent
+    // whenever its own size changes, once the layout is loaded.
+    const TAlignRules& AlignRules() const { return alignRules_; }
+    // The height a control sized to its text takes, in the layout's pixels.
+    virtual int AutoSizeHeight() const { return Height(); }
+
     // Takes the settings the stored layout gives this kind of control.
     virtual void LoadSettings(const layout::Control& stored);
+    // Takes only what a stored layout says of the control's place, size and
+    // font: another layout of the same window moves it there, keeping its
+    // captions, items, choice, handlers and focus.
+    virtual void LoadPlace(const layout::Control& stored);
     // Called once the whole layout is read and its handlers are bound.
     virtual void Loaded() {}
 
@@ -120,6 +185,9 @@ protected:
     // Each concrete control makes its peer at the end of its constructor and
     // hands it over here; the peer then receives the control's whole state.
     void AttachPeer(std::unique_ptr<backend::ControlPeer> peer);
+    // Puts the control where a stored layout says, and remembers it as the
+    // place its anchors keep their distances from.
+    void SetStoredBounds(const TRect& bounds);
     // Hands a new peer everything, beyond what Rescaled hands over, that this
     // kind of control has.
     virtual void PushState() {}
@@ -132,8 +200,13 @@ protected:
     virtual void CursorChanged() {}
 
 private:
+    friend class TWinControl;
     TWinControl* parent_;
     TRect bounds_;
+    // What the stored layout said, which the anchors keep distances from.
+    TRect storedBounds_;
+    TSize storedParent_;
+    TAlignRules alignRules_;
     String caption_;
     TFont font_;
     TCursor cursor_ = crDefault;
@@ -154,13 +227,33 @@ public:
 
     void LoadSettings(const layout::Control& stored) override;
 
+    // Places the children that follow this control's size by their rules,
+    // then theirs in turn.
+    virtual void Realign();
+
+    const TChildSizing& ChildSizing() const { return childSizing_; }
+    // A container that lines its children up is as high as their lines and
+    // the spacing below them.
+    int AutoSizeHeight() const override;
+    void LoadPlace(const layout::Control& stored) override;
+
 protected:
     TWinControl(TComponent* Owner, TWinControl* Parent, bool tabStop);
+
+    void BoundsChanged() override;
+    // Places the children by their rules in the current client area; not
+    // while the layout loads, when the sizes they follow are not all there.
+    void AlignControls();
+    // The height the children aligned to the top take, as last placed.
+    int StackedHeight() const { return stackedHeight_; }
 
 private:
     friend class TControl;
     int tabOrder_ = -1;
     bool tabStop_;
+    int stackedHeight_ = 0;
+    int linedUpHeight_ = 0;
+    TChildSizing childSizing_;
     std::vector<TControl*> controls_; // children, in creation order; not owned
 };
 
@@ -182,6 +275,16 @@ public:
     bool Focused() const override;
     bool KeyDown(TKey key, bool shift) override;
     void Loaded() override { UpdateLink(); }
+    int AutoSizeHeight() const override;
+    void LoadPlace(const layout::Control& stored) override;
+
+    // A label that wraps keeps the width it is given and breaks its caption
+    // into lines there, at spaces; one that does not is one line, as wide as
+    // its caption (or as its place, where its anchors or alignment stretch it).
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool wrap);
+    // The caption as it is drawn: with the line breaks wrapping put in.
+    const String& ShownCaption() const { return shown_; }
     // Becomes a link or stops being one as handlers and cursor change.
     void UpdateLink();
 
@@ -196,7 +299,10 @@ private:
     backend::LabelPeer& LabelPeer() const;
     void Fit();
     bool link_ = false;
+    bool wordWrap_ = false;
+    int lines_ = 1; // as last wrapped
     String address_;
+    String shown_;
 };
 
 class TGroupBox : public TWinControl {
@@ -233,6 +339,11 @@ public:
 
     // The item that holds the group's tab stop and takes the focus.
     int TabStopItem() const;
+    // The items stand in this many columns, filled top to bottom and then
+    // left to right.
+    int Columns() const { return columns_; }
+    void SetColumns(int columns);
+
     // Where each item stands inside the group, in the backend's pixels.
     std::vector<TRect> ItemRects() const;
 
@@ -240,6 +351,7 @@ public:
     bool Focused() const override;
     bool KeyDown(TKey key, bool shift) override;
     void LoadSettings(const layout::Control& stored) override;
+    void LoadPlace(const layout::Control& stored) override;
 
 protected:
     void PushState() override;
@@ -254,6 +366,7 @@ private:
 
     std::vector<String> items_;
     int itemIndex_ = -1;
+    int columns_ = 1;
 };
 
 // A single-line edit box with its own caption label. A read-only box shows a
@@ -276,7 +389,10 @@ public:
 
     void SetFocus() override;
     bool Focused() const override;
+    // A line of its font and the box's border and inner margins round it.
+    int AutoSizeHeight() const override;
     void LoadSettings(const layout::Control& stored) override;
+    void LoadPlace(const layout::Control& stored) override;
 
 protected:
     void PushState() override;

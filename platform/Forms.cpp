@@ -97,6 +97,7 @@ void TForm::CaptionChanged() {
 void TForm::BoundsChanged() {
     const TRect& b = BoundsRect();
     FormPeer().SetBounds({b.Left, b.Top, scaling_.Size(b.Width), scaling_.Size(b.Height)});
+    AlignControls();
 }
 
 // The form's font decides the scaling of everything in it.
@@ -116,10 +117,87 @@ void TForm::DensityChanged() {
         for (TControl* child : Controls()) {
             child->Rescaled();
         }
+        // The room, counted in the layout's pixels, is another now.
+        if (inForce_ != nullptr && !Loading()) {
+            WorkAreaChanged();
+        }
     }
 }
 
-void TForm::LoadLayout(const layout::Form& stored, const layout::Published& published) {
+int TForm::LineHeight(const TFontData& font) const {
+    return MulDiv(FormPeer().TextHeight(scaling_.Font(font)), Scaling::kDesignTextHeight,
+                  scaling_.TextHeight);
+}
+
+int TForm::RoomWidth() const {
+    const TRect area = FormPeer().WorkArea();
+    if (area.Width <= 0) {
+        return 0;
+    }
+    const TMargins frame = FormPeer().FrameMargins();
+    return MulDiv(area.Width - frame.Left - frame.Right, Scaling::kDesignTextHeight,
+                  scaling_.TextHeight);
+}
+
+const layout::Form* TForm::ChosenLayout() const {
+    if (touch_ == nullptr) {
+        return designed_;
+    }
+    const TRect area = FormPeer().WorkArea();
+    const int dpi = FormPeer().Dpi();
+    const bool narrow =
+        area.Width > 0 && dpi > 0 && MulDiv(area.Width, Scaling::kDesignDpi, dpi) < kTouchWidth;
+    return narrow ? touch_ : designed_;
+}
+
+void TForm::ApplyPlaces(const layout::Form& stored) {
+    inForce_ = &stored;
+    SetLoading(true);
+    align_ = stored.Align;
+    autoSize_ = stored.AutoSize;
+    SetStoredBounds({0, 0, stored.ClientWidth, stored.ClientHeight});
+    for (const layout::Control& c : stored.Controls) {
+        if (auto* control = dynamic_cast<TControl*>(FindComponent(c.Name))) {
+            control->LoadPlace(c);
+        }
+    }
+    SetLoading(false);
+    Realign();
+}
+
+// A form aligned to the top takes the room's width first, then its controls
+// their places in it, then, sized to them, its height.
+void TForm::Realign() {
+    if (align_ == alTop) {
+        if (const int width = RoomWidth(); width > 0 && width != Width()) {
+            SetBounds({Left(), Top(), width, Height()});
+        }
+    }
+    TWinControl::Realign();
+    if (autoSize_ && StackedHeight() > 0 && StackedHeight() != Height()) {
+        SetBounds({Left(), Top(), Width(), StackedHeight()});
+    }
+}
+
+void TForm::WorkAreaChanged() {
+    const layout::Form* chosen = ChosenLayout();
+    if (chosen == nullptr) {
+        return;
+    }
+    if (chosen != inForce_) {
+        ApplyPlaces(*chosen);
+    } else if (align_ == alTop) {
+        Realign();
+    } else {
+        return;
+    }
+    if (shown_) {
+        Centre();
+    }
+}
+
+void TForm::LoadLayout(const layout::Form& stored, const layout::Published& published,
+                       const layout::Form* touch) {
     SetLoading(true);
     SetName(String(stored.Name));
     borderStyle_ = stored.BorderStyle;
@@ -129,7 +207,9 @@ void TForm::LoadLayout(const layout::Form& stored, const layout::Published& publ
     FormPeer().SetStyle(FrameOf(borderStyle_, borderIcons_), color_);
     Font().Assign(stored.Font);
     SetCaption(String(stored.Caption));
-    SetBounds({0, 0, stored.ClientWidth, stored.ClientHeight});
+    align_ = stored.Align;
+    autoSize_ = stored.AutoSize;
+    SetStoredBounds({0, 0, stored.ClientWidth, stored.ClientHeight});
 
     for (const layout::Control& c : stored.Controls) {
         auto* parent = stored.Name == c.Parent || c.Parent.empty()
@@ -158,6 +238,14 @@ void TForm::LoadLayout(const layout::Form& stored, const layout::Published& publ
     NotifyLoaded(*this);
     UpdateTabOrder();
     SetLoading(false);
+    designed_ = &stored;
+    touch_ = touch;
+    inForce_ = &stored;
+    if (const layout::Form* chosen = ChosenLayout(); chosen != &stored) {
+        ApplyPlaces(*chosen);
+    } else {
+        Realign();
+    }
 }
 
 std::vector<TControl*> TForm::TabStops() const {
@@ -222,10 +310,19 @@ void TForm::DoCreate() {
 // centring on the whole desktop would put it across two.)
 void TForm::Centre() {
     const TRect area = FormPeer().WorkArea();
-    if (position_ == poDesigned || area.Width <= 0 || area.Height <= 0) {
+    if (area.Width <= 0 || area.Height <= 0) {
         return;
     }
     const TMargins frame = FormPeer().FrameMargins();
+    // A window aligned to the top fills the room's width, at its top.
+    if (align_ == alTop) {
+        Realign();
+        FormPeer().MoveTo(area.Left + frame.Left, area.Top + frame.Top);
+        return;
+    }
+    if (position_ == poDesigned) {
+        return;
+    }
     const TRect client = Scale().Rect(BoundsRect());
     const int outerWidth = frame.Left + client.Width + frame.Right;
     const int outerHeight = frame.Top + client.Height + frame.Bottom;

@@ -88,12 +88,33 @@ public:
     void Deactivated();
     bool Activated();
 
+    // A screen that gives the window less room across than this, in device
+    // independent pixels, is a phone's (or a window narrowed to one), and
+    // the window takes its touch layout where it has one.
+    static constexpr int kTouchWidth = 480;
+    // The stored layout whose places the window has now.
+    const layout::Form* LayoutInForce() const { return inForce_; }
+    // Reported by the backend when the room its screen gives the window
+    // changed (a phone turned, a browser window narrowed, a panel added):
+    // the window takes the layout that room calls for, at once, keeping its
+    // choices, texts and focus, and a window that fills the room's width
+    // follows it.
+    void WorkAreaChanged();
+
+    // The height of a line in that font, in the layout's pixels.
+    int LineHeight(const TFontData& font) const;
+
+    void Realign() override;
+
 protected:
     explicit TForm(TComponent* Owner);
 
     // Builds the controls from the stored layout, binds the published fields
-    // and handlers by name, and applies the form's own settings.
-    void LoadLayout(const layout::Form& stored, const layout::Published& published);
+    // and handlers by name, and applies the form's own settings. A touch
+    // layout, the same window laid out for fingers, moves them there when
+    // the screen gives the window less room than kTouchWidth.
+    void LoadLayout(const layout::Form& stored, const layout::Published& published,
+                    const layout::Form* touch = nullptr);
 
     void CaptionChanged() override;
     void BoundsChanged() override;
@@ -103,6 +124,12 @@ private:
     backend::FormPeer& FormPeer() const;
     void UpdateTabOrder();
     void Centre();
+    const layout::Form* ChosenLayout() const;
+    // Gives every control the place, size and font that layout stores.
+    void ApplyPlaces(const layout::Form& stored);
+    // The work area's width less the frame, in the layout's pixels; 0 where
+    // the window has no work area of its own.
+    int RoomWidth() const;
 
     Scaling scaling_;
     bool shown_ = false;
@@ -115,6 +142,11 @@ private:
     TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
     TPosition position_ = poDesigned;
     TColor color_ = clBtnFace;
+    TAlign align_ = alNone;
+    bool autoSize_ = false;
+    const layout::Form* designed_ = nullptr;
+    const layout::Form* touch_ = nullptr;
+    const layout::Form* inForce_ = nullptr;
 };
 
 class TApplication : public TComponent {

@@ -12,6 +12,13 @@ void TFont::SetColor(TColor color) {
     Changed();
 }
 
+void TFont::SetHeight(int height) {
+    if (height != data_.Height) {
+        data_.Height = height;
+        Changed();
+    }
+}
+
 void TFont::SetStyle(TFontStyles style) {
     data_.Style = style;
     Changed();

@@ -89,6 +89,8 @@ public:
     TColor Color() const { return data_.Color; }
     TFontStyles Style() const { return data_.Style; }
     void SetColor(TColor color);
+    // Changes nothing, and tells no one, when the height is already that.
+    void SetHeight(int height);
     void SetStyle(TFontStyles style);
 
     std::function<void()> OnChange;

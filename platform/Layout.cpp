@@ -72,4 +72,45 @@ std::vector<String> Validate(const Form& stored, const Published& published) {
     return problems;
 }
 
+std::vector<String> ValidateAlternate(const Form& first, const Form& second) {
+    std::vector<String> problems;
+    auto differs = [&problems](std::string_view owner, std::string_view what) {
+        problems.push_back(String(owner) + ": another " + String(what));
+    };
+    auto sameWindow = [](const Form& a, const Form& b) {
+        return a.Name == b.Name && a.Caption == b.Caption && a.BorderStyle == b.BorderStyle &&
+               a.BorderIcons == b.BorderIcons && a.Position == b.Position && a.Color == b.Color &&
+               a.Font.Name == b.Font.Name && a.Font.Height == b.Font.Height &&
+               a.Font.Color == b.Font.Color && a.OnCreate == b.OnCreate;
+    };
+    if (!sameWindow(first, second)) {
+        differs(second.Name, "window");
+    }
+    if (first.Controls.size() != second.Controls.size()) {
+        problems.push_back("not the same number of controls");
+    }
+    const std::size_t count = std::min(first.Controls.size(), second.Controls.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const Control& a = first.Controls[i];
+        const Control& b = second.Controls[i];
+        if (a.Name != b.Name || a.Kind != b.Kind || a.Parent != b.Parent) {
+            differs(b.Name, "control in this place");
+            continue;
+        }
+        if (a.Caption != b.Caption || a.EditLabelCaption != b.EditLabelCaption ||
+            !std::equal(a.Items.begin(), a.Items.end(), b.Items.begin(), b.Items.end())) {
+            differs(b.Name, "text");
+        }
+        if (a.ItemIndex != b.ItemIndex || a.TabOrder != b.TabOrder || a.ReadOnly != b.ReadOnly ||
+            a.Cursor != b.Cursor) {
+            differs(b.Name, "setting");
+        }
+        if (a.OnClick != b.OnClick || a.OnMouseEnter != b.OnMouseEnter ||
+            a.OnMouseLeave != b.OnMouseLeave) {
+            differs(b.Name, "handler");
+        }
+    }
+    return problems;
+}
+
 } // namespace platform::layout

@@ -24,6 +24,20 @@ struct Control {
     std::string_view Name;
     std::string_view Parent = {}; // empty: the form itself
     TRect Bounds;
+    // How it follows its parent's size (Align.h); by default it stays where
+    // Bounds put it.
+    TAlign Align = alNone;
+    TAnchors Anchors = {akLeft, akTop};
+    TMargins Margins = {};
+    bool AutoSize = false;
+    // The font's height (as TFontData's); 0: the parent's.
+    int FontHeight = 0;
+    // For a radio group: the columns its items stand in.
+    int Columns = 1;
+    // For a label: its caption broken into lines to fit its width.
+    bool WordWrap = false;
+    // For a container: how it lines up its children.
+    TChildSizing ChildSizing = {};
     std::string_view Caption = {};
     std::span<const std::string_view> Items = {};
     int ItemIndex = -1;
@@ -34,6 +48,7 @@ struct Control {
     std::string_view EditLabelCaption = {};
     int EditLabelWidth = 0;
     int EditLabelHeight = 0;
+    int EditLabelFontHeight = 0; // 0: the form's
     int LabelSpacing = 3;
     // Handler names; empty: not bound.
     std::string_view OnClick = {};
@@ -51,6 +66,11 @@ struct Form {
     TPosition Position;
     TColor Color;
     TFontData Font;
+    // Aligned to the top: the whole width of the room its screen gives it,
+    // at its top. Sized to its contents: as high as its controls aligned to
+    // the top stand.
+    TAlign Align = alNone;
+    bool AutoSize = false;
     std::string_view OnCreate;
     std::span<const Control> Controls;
 };
@@ -126,6 +146,12 @@ const PublishedField* FindField(const Published& published, std::string_view nam
 // that is not a container declared earlier, a name used twice. Empty when
 // the two fit.
 std::vector<String> Validate(const Form& stored, const Published& published);
+
+// Every way a second layout of the same window differs from the first in
+// more than places, sizes and fonts: another form, a control missing, added,
+// moved to another parent or out of order, another caption, item, choice,
+// tab order or handler. Empty when it is the same window laid out anew.
+std::vector<String> ValidateAlternate(const Form& first, const Form& second);
 
 } // namespace layout
 } // namespace platform

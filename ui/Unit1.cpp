@@ -43,7 +43,7 @@ TForm1::TForm1(TComponent* Owner)
     : TForm(Owner), RadioGroup1(nullptr), RadioGroup2(nullptr), LabeledEdit1(nullptr),
       GroupBox1(nullptr), Label1(nullptr), Label2(nullptr), Label3(nullptr), Label4(nullptr),
       Label5(nullptr), Label6(nullptr) {
-    LoadLayout(Unit1Layout, PublishedMembers());
+    LoadLayout(Unit1Layout, PublishedMembers(), &Unit1TouchLayout);
     ShowLinkAddresses(*this);
     pricing::BindWindow(this);
 }

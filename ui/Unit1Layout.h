@@ -4,3 +4,5 @@
 
 // The stored layout of TForm1.
 extern const platform::layout::Form Unit1Layout;
+// The same window laid out for a touch screen less than 480 pixels across.
+extern const platform::layout::Form Unit1TouchLayout;

@@ -8,8 +8,12 @@
 // built for Node.js (the window tool), builds the window into a document
 // with no browser behind it (static-dom.mjs), measuring text in the cut
 // font's metrics. What it built is written as markup, its elements' inline
-// styles as a style sheet by id. The price table comes from the price
-// model, through the text tool.
+// styles as a style sheet by id. The window is built again for phones, in
+// the touch layout the program takes where the viewport is less than 480
+// pixels across, and those places go into the same sheet under a media
+// query, so that a phone shows the touch layout before any script runs and
+// with script off. The price table comes from the price model, through the
+// text tool.
 //
 //   node build-site.mjs --out DIR --template index.html --page-css page.css
 //     --window-tool site-window.js --text-tool site-text.js
@@ -39,16 +43,95 @@ const { values: options } = parseArgs({
   },
 });
 
-// Builds the window into a static document and returns it.
-async function buildWindow() {
+// Builds the window into a static document and returns it: on a screen
+// with no width of its own (the designed window, which the page centres),
+// or in a viewport of `room`, as a phone's.
+async function buildWindow(room = null) {
   const metrics = JSON.parse(readFileSync(options.metrics, 'utf8'));
   const document = new StaticDocument('Tahoma', metrics);
   globalThis.document = document;
   globalThis.window = globalThis;
+  if (room) {
+    globalThis.innerWidth = room.width;
+    globalThis.innerHeight = room.height;
+  }
   const createWindow = createRequire(import.meta.url)(path.resolve(options['window-tool']));
   await createWindow({ print: () => {}, printErr: (line) => process.stderr.write(`${line}\n`) });
   delete globalThis.document;
+  delete globalThis.innerWidth;
+  delete globalThis.innerHeight;
   return document;
+}
+
+function formOf(document) {
+  const form = document.body.children.find((e) => e.classList && e.className.split(' ').includes('form'));
+  if (!form) {
+    throw new Error('the window tool made no window');
+  }
+  return form;
+}
+
+// Each element's declarations, by id.
+function declarationsById(form) {
+  const byId = new Map();
+  for (const e of form.walk()) {
+    const declarations = [...e.style.entries()];
+    if (e.id && declarations.length > 0) {
+      byId.set(e.id, new Map(declarations));
+    }
+  }
+  return byId;
+}
+
+// The rules that turn the places of `base` into those of `layout`: what
+// differs, and what `layout` does not set taken back. Text sizes in rem, so
+// that with script off they follow the visitor's default font size as the
+// program makes them follow it.
+function changedRules(base, layout) {
+  const rules = [];
+  for (const [id, declarations] of layout) {
+    const before = base.get(id) ?? new Map();
+    const changed = [];
+    for (const [name, value] of declarations) {
+      if (before.get(name) !== value) {
+        changed.push(`${name}:${name === 'font-size' ? value.replace(/^([\d.]+)px$/, (_, px) => `${px / 16}rem`) : value}`);
+      }
+    }
+    for (const name of before.keys()) {
+      if (!declarations.has(name)) {
+        changed.push(`${name}:unset`);
+      }
+    }
+    if (changed.length > 0) {
+      rules.push(`#${id}{${changed.join(';')}}`);
+    }
+  }
+  return rules.join('\n');
+}
+
+// The program takes the touch layout where the viewport is less than 480
+// pixels across (TForm::kTouchWidth) in the visitor's default font size; a
+// media query's em is that size, as the program's density is. The layout
+// fills the width: its places for 360 serve up to 480, those for 320 the
+// narrower phones. Around it the page gives the window the whole width and
+// no frame, and a link's caption wraps in its row.
+const touchWidth = 480;
+const emBelow = (px) => `${(px - 0.02) / 16}em`;
+async function touchRules(designed) {
+  const wide = declarationsById(formOf(await buildWindow({ width: 360, height: 640 })));
+  const narrow = declarationsById(formOf(await buildWindow({ width: 320, height: 568 })));
+  return [
+    `@media (max-width:${emBelow(touchWidth)}){`,
+    'main{padding:0 0 24px}',
+    '.form{zoom:1}',
+    '.form.framed{border:0;box-shadow:none}',
+    '.form a{white-space:pre-line}',
+    changedRules(designed, wide),
+    '}',
+    `@media (max-width:${emBelow(360)}){`,
+    changedRules(wide, narrow),
+    '}',
+  ].join('\n');
 }
 
 function escape(text) {
@@ -101,11 +184,9 @@ function write(name, content) {
 }
 
 const document = await buildWindow();
-const form = document.body.children.find((e) => e.classList && e.className.split(' ').includes('form'));
-if (!form) {
-  throw new Error('the window tool made no window');
-}
+const form = formOf(document);
 const platformSheet = document.getElementById('platform-style');
+const touch = await touchRules(declarationsById(form));
 
 rmSync(options.out, { recursive: true, force: true });
 mkdirSync(options.out, { recursive: true });
@@ -123,6 +204,8 @@ const sheet = Buffer.from([
   platformSheet.textContent.trim(),
   styleRules(form),
   fill(readFileSync(options['page-css'], 'utf8'), names).trim(),
+  // Last, over the page's own rules for the designed window.
+  touch,
 ].join('\n') + '\n');
 names['site.css'] = hashedName('site.css', sheet);
 write(names['site.css'], sheet);

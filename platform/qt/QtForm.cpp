@@ -45,6 +45,22 @@ public:
     // exposure a window manager has framed it, and the form is told.
     void WatchForFrame() { windowHandle()->installEventFilter(this); }
 
+    // The room its screen gives the window changes when the window goes to
+    // another screen, and when its screen's available area changes (a phone
+    // turned, a panel added): the form is told either way.
+    void WatchScreen() {
+        if (watchingScreen_) {
+            return;
+        }
+        watchingScreen_ = true;
+        QWindow* native = windowHandle();
+        connect(native, &QWindow::screenChanged, this, [this](QScreen* screen) {
+            FollowScreen(screen);
+            form_.WorkAreaChanged();
+        });
+        FollowScreen(native->screen());
+    }
+
 protected:
     bool focusNextPrevChild(bool next) override {
         return form_.SelectNext(form_.ActiveControl(), next);
@@ -75,7 +91,17 @@ protected:
     }
 
 private:
+    void FollowScreen(QScreen* screen) {
+        disconnect(screenArea_);
+        if (screen != nullptr) {
+            screenArea_ = connect(screen, &QScreen::availableGeometryChanged, this,
+                                  [this] { form_.WorkAreaChanged(); });
+        }
+    }
+
     TForm& form_;
+    bool watchingScreen_ = false;
+    QMetaObject::Connection screenArea_;
 };
 
 class FormPeer final : public backend::FormPeer {
@@ -161,6 +187,7 @@ public:
         (void)window_->winId();
         SetWindowFunctions(window_, frame_);
         window_->WatchForFrame();
+        window_->WatchScreen();
         window_->show();
     }
 

@@ -31,6 +31,8 @@
 #include "Peer.h"
 #include "WebDom.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -413,6 +415,15 @@ public:
         status_.set("className", "status");
         status_.call<void>("setAttribute", val("role"), val("status"));
         status_.call<void>("setAttribute", val("aria-live"), val("polite"));
+        // A phone turned or a browser window narrowed: the room changed.
+        // (Built for Node.js, the window has no browser window to watch.)
+        const val window = val::global("window");
+        if (window["addEventListener"].typeOf().as<std::string>() == "function") {
+            listeners_.Listen(window, "resize", [&form](const val&) {
+                form.WorkAreaChanged();
+                return false;
+            });
+        }
     }
 
     // The page centres the window; only its size is the form's.
@@ -432,17 +443,48 @@ public:
     // Made in the window's tab order, the elements need no other.
     void SetTabOrder(const std::vector<backend::ControlPeer*>&) override {}
     bool TabCycleOpen() const override { return true; }
-    // The page lays the window out; it has no place of its own on a screen.
-    TRect WorkArea() const override { return {}; }
-    TMargins FrameMargins() const override { return {}; }
+    // The room the page gives the window is the viewport's width, as the
+    // style sheet's media queries count it, so the program takes the layout
+    // the page already shows. A window built for Node.js has one only when
+    // the build gives it one (innerWidth), to write that layout's places.
+    TRect WorkArea() const override {
+        const val width = val::global("innerWidth");
+        const val height = val::global("innerHeight");
+        if (!width.isNumber()) {
+            return {};
+        }
+        return {0, 0, width.as<int>(), height.isNumber() ? height.as<int>() : 0};
+    }
+    // A scroll bar beside the page takes its width from the window's room.
+    TMargins FrameMargins() const override {
+        const val width = val::global("innerWidth");
+        const val client = Document()["documentElement"]["clientWidth"];
+        if (!width.isNumber() || !client.isNumber() || client.as<int>() <= 0) {
+            return {};
+        }
+        return {0, 0, std::max(width.as<int>() - client.as<int>(), 0), 0};
+    }
     void MoveTo(int, int) override {}
     void Show() override { Element().set("hidden", false); }
     void Close() override { Element().set("hidden", true); }
     // A page can be neither minimised nor maximised.
     TWindowState WindowState() const override { return wsNormal; }
     void SetWindowState(TWindowState) override {}
-    // CSS pixels are the design's pixels; the browser scales them itself.
-    int Dpi() const override { return Scaling::kDesignDpi; }
+    // CSS pixels are the design's pixels; the browser scales them itself
+    // for the screen. What is left is the visitor's default font size: the
+    // window's text follows it as it follows a denser screen, 16 pixels
+    // counting as 96 dots per inch.
+    int Dpi() const override {
+        const val computedStyle = val::global("getComputedStyle");
+        if (computedStyle.typeOf().as<std::string>() != "function") {
+            return Scaling::kDesignDpi;
+        }
+        const double size =
+            val::global("parseFloat")(computedStyle(Document()["documentElement"])["fontSize"])
+                .as<double>();
+        return size > 0 ? static_cast<int>(std::lround(Scaling::kDesignDpi * size / 16))
+                        : Scaling::kDesignDpi;
+    }
     int TextHeight(const TFontData& font) const override {
         const int height = MeasureText(font, "").Height;
         return height > 0 ? height : Scaling::kDesignTextHeight;

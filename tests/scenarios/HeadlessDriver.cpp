@@ -1,8 +1,13 @@
 // The scenarios' driver on the headless backend: input played through it,
-// and the screen read from what its peers were told.
+// and the screen read from what its peers were told. With
+// SCENARIO_SCREEN=narrow the screen is a phone's, 360 × 640, and the window
+// takes its touch layout.
 
 #include "Driver.h"
 #include "Headless.h"
+
+#include <cstdlib>
+#include <string_view>
 
 namespace scenarios {
 
@@ -47,6 +52,10 @@ public:
 } // namespace
 
 std::unique_ptr<Driver> MakeDriver() {
+    if (const char* screen = std::getenv("SCENARIO_SCREEN");
+        screen != nullptr && std::string_view(screen) == "narrow") {
+        headless::SetWorkArea({0, 0, 360, 640}, {});
+    }
     return std::make_unique<HeadlessDriver>();
 }
 

@@ -8,6 +8,7 @@
 #include "PriceModel.h"
 #include "Shell.h"
 #include "Unit1.h"
+#include "Unit1Layout.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,11 @@ protected:
         return group == 1 ? *Form1->RadioGroup1 : *Form1->RadioGroup2;
     }
     std::string Price() const { return driver->Text(*Form1->LabeledEdit1); }
+    // The designed 317 × 310; on a phone's screen, 360 across, the touch
+    // layout's whole width and the height its controls take.
+    static TSize LaidOutSize() {
+        return Form1->LayoutInForce() == &Unit1TouchLayout ? TSize{360, 622} : TSize{317, 310};
+    }
     std::array<TLabel*, 6> Links() const {
         return {Form1->Label1, Form1->Label2, Form1->Label3,
                 Form1->Label4, Form1->Label5, Form1->Label6};
@@ -94,7 +100,7 @@ TEST_F(Window, FirstAppearsWithPaperA2Price125AndTheFocusOnPaper) {
     EXPECT_EQ(Form1->RadioGroup1->ItemIndex(), 0);
     EXPECT_EQ(Form1->RadioGroup2->ItemIndex(), 2);
     EXPECT_EQ(FocusName(), "Бумага с ламинацией");
-    EXPECT_EQ(driver->ClientSize(*Form1), (TSize{317, 310}));
+    EXPECT_EQ(driver->ClientSize(*Form1), LaidOutSize());
     for (TLabel* link : Links()) {
         EXPECT_EQ(driver->LooksOf(*link).Underline, false) << link->Name();
     }
@@ -341,7 +347,7 @@ TEST_F(Window, MinimizeAndRestoreKeepTheChoicesAndThePrice) {
     EXPECT_EQ(Price(), "156");
     EXPECT_EQ(driver->CheckedItem(Group(1)), 4);
     EXPECT_EQ(driver->CheckedItem(Group(2)), 0);
-    EXPECT_EQ(driver->ClientSize(*Form1), (TSize{317, 310}));
+    EXPECT_EQ(driver->ClientSize(*Form1), LaidOutSize());
     // The focus is back where it was.
     EXPECT_EQ(FocusName(), "LabeledEdit1");
 }

@@ -1,0 +1,166 @@
+// The calculator's page on phones, in Chromium with touch emulation, served
+// by nginx under the site's own server block: the window in its touch layout
+// across the phone's width, no wider; every radio row and link at least
+// 44 × 44 CSS pixels; text at least 16 pixels, following the browser's
+// default font size; the whole window on a 360 × 640 screen; a tap prices;
+// turning the phone keeps the choice and the price. On a desktop's screen
+// the designed window stays exactly as the page's own style sheet places it.
+//
+// WEB_SITE is the built site folder (build-web/site).
+
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { launch, serve } from './browser.mjs';
+
+const site = process.env.WEB_SITE ?? fileURLToPath(new URL('../../build-web/site', import.meta.url));
+const materials = ['Бумага с ламинацией', 'Самоклеющаяся пленка',
+  'Самоклеющаяся пленка с ламинацией', 'Пластик (2мм) с ламинацией',
+  'Банерная ткань с 4 люверсами', 'Банер на деревянной раме'];
+const formats = ['А4', 'А3', 'А2', 'А1', 'А0'];
+
+const phone = (width, height) => ({ width, height, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+const desktop = { width: 1280, height: 800 };
+
+let server;
+let browser;
+
+before(async () => {
+  server = await serve(site);
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+// The page, its program running (or, with script off, as the page holds it).
+// defaultFontSize is the browser's setting, as a visitor sets it.
+async function open(viewport, { defaultFontSize = null, script = true } = {}) {
+  const page = await browser.newPage();
+  if (defaultFontSize) {
+    const session = await page.createCDPSession();
+    await session.send('Page.setFontSizes', { fontSizes: { standard: defaultFontSize } });
+  }
+  await page.setJavaScriptEnabled(script);
+  await page.setViewport(viewport);
+  await page.goto(`${server.origin}/`);
+  if (script) {
+    await page.waitForSelector('html[data-calculator="ready"]');
+  }
+  return page;
+}
+
+// What a visitor meets: the page's width against its scrolling width, the
+// window's box, every target (a radio item's whole row, each link) and the
+// size of every text in the window.
+function measure(page) {
+  return page.evaluate(() => {
+    const box = (e) => {
+      const r = e.getBoundingClientRect();
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
+    };
+    const form = document.getElementById('Form1');
+    return {
+      scrollWidth: document.documentElement.scrollWidth,
+      clientWidth: document.documentElement.clientWidth,
+      window: box(form),
+      targets: [...form.querySelectorAll('label.item, a')]
+        .map((e) => ({ name: e.textContent.replace(/\s+/g, ' ').trim(), ...box(e) })),
+      textSizes: [...form.querySelectorAll('legend, .item span, a, label[for], input[type=text]')]
+        .map((e) => parseFloat(getComputedStyle(e).fontSize)),
+    };
+  });
+}
+
+function item(page, text) {
+  return page.waitForSelector(`::-p-xpath(//label[contains(@class, "item")][normalize-space() = "${text}"])`);
+}
+
+async function expectPrice(page, text, message) {
+  const shown = await page
+    .waitForFunction((wanted) => document.getElementById('edit1').value === wanted, { timeout: 10000 }, text)
+    .then(() => text, () => page.$eval('#edit1', (e) => e.value));
+  assert.equal(shown, text, message);
+}
+
+function checkedItems(page) {
+  return page.$$eval('#Form1 input[type=radio]:checked',
+    (inputs) => inputs.map((input) => input.closest('label').textContent.trim()));
+}
+
+// The targets' boxes must not cover one another.
+function overlapping(targets) {
+  const pairs = [];
+  for (let i = 0; i < targets.length; ++i) {
+    for (let j = i + 1; j < targets.length; ++j) {
+      const [a, b] = [targets[i], targets[j]];
+      if (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom) {
+        pairs.push(`${a.name} / ${b.name}`);
+      }
+    }
+  }
+  return pairs;
+}
+
+test('on phones: the whole width and no more, 44-pixel targets, 16-pixel text, the window in view', async () => {
+  const cases = [
+    { viewport: phone(360, 640), script: true, textSize: 16, wholeWindow: true },
+    { viewport: phone(320, 568), script: true, textSize: 16, wholeWindow: false },
+    { viewport: phone(360, 640), script: false, textSize: 16, wholeWindow: true },
+    { viewport: phone(320, 568), script: false, textSize: 16, wholeWindow: false },
+    // A default font of 24: larger text, the page may scroll down, never across.
+    { viewport: phone(360, 640), script: true, textSize: 24, wholeWindow: false },
+  ];
+  for (const c of cases) {
+    const what = `${c.viewport.width} × ${c.viewport.height}, script ${c.script ? 'on' : 'off'}, default font ${c.textSize}`;
+    const page = await open(c.viewport, { script: c.script, defaultFontSize: c.textSize === 16 ? null : c.textSize });
+    const m = await measure(page);
+    assert.ok(m.scrollWidth <= m.clientWidth, `${what}: the page scrolls across (${m.scrollWidth} > ${m.clientWidth})`);
+    assert.ok(m.window.left >= 0 && m.window.right <= c.viewport.width, `${what}: the window at ${m.window.left}…${m.window.right}`);
+    assert.ok(m.window.width >= c.viewport.width - 1, `${what}: the window ${m.window.width} wide, not the screen's width`);
+    if (c.wholeWindow) {
+      assert.ok(m.window.top >= 0 && m.window.bottom <= c.viewport.height, `${what}: the window from ${m.window.top} to ${m.window.bottom}`);
+    }
+    assert.equal(m.targets.length, 6 + 5 + 6, what);
+    for (const t of m.targets) {
+      assert.ok(t.width >= 44 && t.height >= 44, `${what}: ${t.name} is ${t.width} × ${t.height}`);
+    }
+    assert.deepEqual(overlapping(m.targets), [], `${what}: targets over one another`);
+    const smallest = Math.min(...m.textSizes);
+    assert.ok(smallest >= c.textSize && smallest <= c.textSize * 1.1, `${what}: the smallest text is ${smallest} pixels`);
+    await page.close();
+  }
+});
+
+test('a tap prices, and turning the phone keeps the choice and the price', async () => {
+  const page = await open(phone(360, 640));
+  await (await item(page, materials[3])).tap();
+  await expectPrice(page, '400', 'after a tap on the fourth material');
+  await (await item(page, formats[4])).tap();
+  await expectPrice(page, '1450', 'after a tap on А0');
+  for (const [viewport, width] of [[phone(640, 360), 317], [phone(360, 640), 360]]) {
+    await page.setViewport(viewport);
+    await page.waitForFunction((w) => Math.round(document.getElementById('Form1').getBoundingClientRect().width) >= w
+      && Math.round(document.getElementById('Form1').getBoundingClientRect().width) <= w + 2, {}, width);
+    assert.deepEqual(await checkedItems(page), [materials[3], formats[4]], `${viewport.width} × ${viewport.height}`);
+    await expectPrice(page, '1450', `${viewport.width} × ${viewport.height}`);
+  }
+  await page.close();
+});
+
+test('on a desktop the designed window is where the page places it before the program runs', async () => {
+  const boxes = async (page) => page.$$eval('#Form1, #Form1 [id]', (elements) => elements.map((e) => {
+    const r = e.getBoundingClientRect();
+    return `${e.id} ${r.left} ${r.top} ${r.width} ${r.height}`;
+  }));
+  const running = await open(desktop);
+  const held = await open(desktop, { script: false });
+  const [a, b] = [await boxes(running), await boxes(held)];
+  assert.deepEqual(a, b);
+  const form = await running.$eval('#Form1', (e) => [e.clientWidth, e.clientHeight]);
+  assert.deepEqual(form, [317, 310]);
+  await running.close();
+  await held.close();
+});
