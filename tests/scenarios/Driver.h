@@ -62,6 +62,11 @@ public:
 
 // This backend's driver.
 std::unique_ptr<Driver> MakeDriver();
+// Whether this run plays the window on a phone's screen, where its touch
+// layout must be the one in force: asked for with --touch-layout, or by the
+// driver, which sets up such a screen itself where it can.
+bool OnAPhone();
+void SetOnAPhone();
 // Lets the test program's message loop end once nothing is waiting.
 void QuitLoopWhenIdle();
 

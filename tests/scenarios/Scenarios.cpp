@@ -100,6 +100,7 @@ TEST_F(Window, FirstAppearsWithPaperA2Price125AndTheFocusOnPaper) {
     EXPECT_EQ(Form1->RadioGroup1->ItemIndex(), 0);
     EXPECT_EQ(Form1->RadioGroup2->ItemIndex(), 2);
     EXPECT_EQ(FocusName(), "Бумага с ламинацией");
+    EXPECT_EQ(Form1->LayoutInForce() == &Unit1TouchLayout, OnAPhone());
     EXPECT_EQ(driver->ClientSize(*Form1), LaidOutSize());
     for (TLabel* link : Links()) {
         EXPECT_EQ(driver->LooksOf(*link).Underline, false) << link->Name();

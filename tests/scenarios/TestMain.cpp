@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace {
 
 class Desktop : public ::testing::Environment {
@@ -14,10 +16,25 @@ public:
     void SetUp() override { platform::Application->Initialize(CalculatorFacts()); }
 };
 
+bool onAPhone = false;
+
 } // namespace
+
+bool scenarios::OnAPhone() {
+    return onAPhone;
+}
+
+void scenarios::SetOnAPhone() {
+    onAPhone = true;
+}
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--touch-layout") {
+            scenarios::SetOnAPhone();
+        }
+    }
     ::testing::AddGlobalTestEnvironment(new Desktop);
     const int status = RUN_ALL_TESTS();
     scenarios::QuitLoopWhenIdle();

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -248,13 +249,22 @@ public:
         const val r = row.call<val>("getBoundingClientRect");
         const double y = r["top"].as<double>() + r["height"].as<double>() / 2;
         // On the caption just right of the mark, or at the far end of the
-        // row: the last pixel before the frame's two-pixel edge, which only
-        // a row that reaches the edge picks.
-        const double frameRight =
-            ElementOf(group).call<val>("getBoundingClientRect")["right"].as<double>();
+        // row: the last pixel before the frame's two-pixel edge, or before
+        // the next item where items stand side by side, which only a row
+        // that reaches that far picks.
+        double end = ElementOf(group).call<val>("getBoundingClientRect")["right"].as<double>() - 3;
+        const val radios = Radios(group);
+        for (unsigned i = 0; i < radios["length"].as<unsigned>(); ++i) {
+            const val other =
+                radios[i].call<val>("closest", val("label")).call<val>("getBoundingClientRect");
+            if (other["top"].as<double>() == r["top"].as<double>() &&
+                other["left"].as<double>() > r["left"].as<double>()) {
+                end = std::min(end, other["left"].as<double>() - 1);
+            }
+        }
         const double x = spot == Spot::Caption ? r["left"].as<double>() + platform::web::kMarkSize +
                                                      platform::web::kMarkGap + 3
-                                               : frameRight - 3;
+                                               : end;
         scenario_click(x, y, 1);
     }
     void Click(TControl& control) override {

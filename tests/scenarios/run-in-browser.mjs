@@ -4,8 +4,11 @@
 // comes. A tiny server on 127.0.0.1 serves the page, the program and the
 // window's font, nothing else, and the browser resolves no other host.
 //
+// With --screen WIDTHxHEIGHT the page is a phone's of that size, with touch
+// (the window then takes its touch layout below 480 pixels across).
+//
 //   node run-in-browser.mjs --page in-browser.html --program window_scenarios.js
-//       --font tahoma.woff2 [-- gtest arguments]
+//       --font tahoma.woff2 [--screen 360x640] [-- gtest arguments]
 
 import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
@@ -14,7 +17,8 @@ import { parseArgs } from 'node:util';
 import puppeteer from 'puppeteer-core';
 
 const { values, positionals } = parseArgs({
-  options: { page: { type: 'string' }, program: { type: 'string' }, font: { type: 'string' } },
+  options: { page: { type: 'string' }, program: { type: 'string' }, font: { type: 'string' },
+    screen: { type: 'string' } },
   allowPositionals: true,
 });
 for (const name of ['page', 'program', 'font']) {
@@ -58,6 +62,10 @@ const browser = await puppeteer.launch({
 let passed = false;
 try {
   const page = await browser.newPage();
+  if (values.screen) {
+    const [width, height] = values.screen.split('x').map(Number);
+    await page.setViewport({ width, height, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  }
   const ended = new Promise((settle) => {
     page.exposeFunction('scenariosEnded', (ok, why) => {
       if (why) {
@@ -74,7 +82,8 @@ try {
   page.on('console', (message) => {
     (message.type() === 'error' ? process.stderr : process.stdout).write(`${message.text()}\n`);
   });
-  await page.goto(`${origin}/?${encodeURIComponent(JSON.stringify(positionals))}`);
+  const args = values.screen ? [...positionals, '--touch-layout'] : positionals;
+  await page.goto(`${origin}/?${encodeURIComponent(JSON.stringify(args))}`);
   passed = await ended;
 } finally {
   await browser.close();
