@@ -150,6 +150,34 @@ test('a tap prices, and turning the phone keeps the choice and the price', async
   await page.close();
 });
 
+// A tap is one click: a link tapped once opens once, and rows tapped one
+// after the other each check their own item, none taken for the second
+// press of a double click.
+test('a tap is one click, never a double click', async () => {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    window.openedByTap = [];
+    window.open = (url) => {
+      window.openedByTap.push(url);
+      return null;
+    };
+  });
+  await page.setViewport(phone(360, 640));
+  await page.goto(`${server.origin}/`);
+  await page.waitForSelector('html[data-calculator="ready"]');
+  const link = await page.waitForSelector('::-p-xpath(//a[normalize-space() = "Интернет-магазин"])');
+  await link.tap();
+  await page.waitForFunction(() => window.openedByTap.length > 0);
+  assert.deepEqual(await page.evaluate(() => window.openedByTap),
+    [await link.evaluate((a) => a.href)]);
+  for (const [material, price] of [[materials[1], '200'], [materials[2], '275'], [materials[1], '200']]) {
+    await (await item(page, material)).tap();
+    await expectPrice(page, price, `after a tap on ${material}`);
+  }
+  assert.equal(await page.evaluate(() => window.openedByTap.length), 1);
+  await page.close();
+});
+
 test('on a desktop the designed window is where the page places it before the program runs', async () => {
   const boxes = async (page) => page.$$eval('#Form1, #Form1 [id]', (elements) => elements.map((e) => {
     const r = e.getBoundingClientRect();
