@@ -113,8 +113,10 @@ function changedRules(base, layout) {
 // pixels across (TForm::kTouchWidth) in the visitor's default font size; a
 // media query's em is that size, as the program's density is. The layout
 // fills the width: its places for 360 serve up to 480, those for 320 the
-// narrower phones. Around it the page gives the window the whole width and
-// no frame, and a link's caption wraps in its row.
+// narrower phones, and --window-room tells the program which (in pixels at
+// the default 16), so that it lays the window out as the page already has
+// it and nothing moves. Around it the page gives the window no frame, and a
+// link's caption wraps in its row.
 const touchWidth = 480;
 const emBelow = (px) => `${(px - 0.02) / 16}em`;
 async function touchRules(designed) {
@@ -122,6 +124,7 @@ async function touchRules(designed) {
   const narrow = declarationsById(formOf(await buildWindow({ width: 320, height: 568 })));
   return [
     `@media (max-width:${emBelow(touchWidth)}){`,
+    ':root{--window-room:360}',
     'main{padding:0 0 24px}',
     '.form{zoom:1}',
     '.form.framed{border:0;box-shadow:none}',
@@ -129,6 +132,7 @@ async function touchRules(designed) {
     changedRules(designed, wide),
     '}',
     `@media (max-width:${emBelow(360)}){`,
+    ':root{--window-room:320}',
     changedRules(wide, narrow),
     '}',
   ].join('\n');

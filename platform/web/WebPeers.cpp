@@ -444,16 +444,30 @@ public:
     void SetTabOrder(const std::vector<backend::ControlPeer*>&) override {}
     bool TabCycleOpen() const override { return true; }
     // The room the page gives the window is the viewport's width, as the
-    // style sheet's media queries count it, so the program takes the layout
-    // the page already shows. A window built for Node.js has one only when
-    // the build gives it one (innerWidth), to write that layout's places.
+    // style sheet's media queries count it. On a phone the style sheet has laid the window out for
+    // one of a few widths and says which (--window-room, in pixels at the default font size): no
+    // more than that, so the program lays the window out exactly as the page already shows it. A
+    // window built for Node.js has a viewport only when the build gives it one, to write that
+    // layout.
     TRect WorkArea() const override {
         const val width = val::global("innerWidth");
         const val height = val::global("innerHeight");
         if (!width.isNumber()) {
             return {};
         }
-        return {0, 0, width.as<int>(), height.isNumber() ? height.as<int>() : 0};
+        int room = width.as<int>();
+        if (const val computedStyle = val::global("getComputedStyle");
+            computedStyle.typeOf().as<std::string>() == "function") {
+            const val style = computedStyle(Document()["documentElement"]);
+            const val parse = val::global("parseFloat");
+            const double laidOut =
+                parse(style.call<val>("getPropertyValue", val("--window-room"))).as<double>();
+            const double fontSize = parse(style["fontSize"]).as<double>();
+            if (laidOut > 0 && fontSize > 0) {
+                room = std::min(room, static_cast<int>(std::lround(laidOut * fontSize / 16)));
+            }
+        }
+        return {0, 0, room, height.isNumber() ? height.as<int>() : 0};
     }
     // A scroll bar beside the page takes its width from the window's room.
     TMargins FrameMargins() const override {
