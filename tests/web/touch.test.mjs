@@ -134,6 +134,24 @@ test('on phones: the whole width and no more, 44-pixel targets, 16-pixel text, t
   }
 });
 
+// Phones come in every width: the window the page holds before its program
+// runs is the one the program then shows, nothing moved, between the
+// widths the page's style sheet was laid out for too.
+test('on a phone of any width nothing moves when the program starts', async () => {
+  for (const width of [340, 390, 412, 470]) {
+    const boxes = [];
+    for (const script of [false, true]) {
+      const page = await open(phone(width, 800), { script });
+      boxes.push(await page.$$eval('#Form1, #Form1 *', (elements) => elements.map((e) => {
+        const r = e.getBoundingClientRect();
+        return `${e.id} ${r.left},${r.top},${r.width},${r.height}`;
+      })));
+      await page.close();
+    }
+    assert.deepEqual(boxes[1], boxes[0], `${width} pixels across`);
+  }
+});
+
 test('a tap prices, and turning the phone keeps the choice and the price', async () => {
   const page = await open(phone(360, 640));
   await (await item(page, materials[3])).tap();
