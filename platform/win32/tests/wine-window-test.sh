@@ -4,12 +4,16 @@
 # materials and formats, the keyboard through the lists and the links, a link
 # turning blue under the mouse, a click on a link reaching the browser (once
 # for a double click), the links as screen readers meet them, Alt+F4 ending
-# the program, and the window at a higher density.
-#   wine-window-test.sh EXE PROBE SITE
+# the program, and the window at a higher density; and each new price told to
+# screen readers as a change of the price box's live region.
+#   wine-window-test.sh EXE PROBE SITE LISTENER
+# LISTENER is live-region-listener.exe. Wine shows the event and the box it
+# names, not the box's polite live setting: it keeps no UI Automation
+# annotations, and has no screen reader to speak.
 # SITE is the shop's base address the links start with. With SCREENSHOTS=DIR
 # the window as it first appears is kept there, at 96 and at 144 dpi.
 set -euo pipefail
-exe=$(realpath "$1") probe=$(realpath "$2") site=$3
+exe=$(realpath "$1") probe=$(realpath "$2") site=$3 listener=$(realpath "$4")
 title="Калькулятор плакатов на заказ"
 
 wine=/usr/lib/wine/wine64
@@ -21,8 +25,10 @@ wineserver=$(dirname "$(realpath "$wine")")/wineserver
 source "$(dirname "$0")/../../../scripts/lib/xserver.sh"
 work=$(mktemp -d)
 app_pid=""
+listener_pid=""
 cleanup() {
     [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
+    [[ -n $listener_pid ]] && kill "$listener_pid" 2>/dev/null
     [[ -d $work/prefix ]] && WINEPREFIX=$work/prefix "$wineserver" -k 2>/dev/null
     stop_xserver
     rm -rf "$work"
@@ -200,10 +206,20 @@ if [[ -n ${SCREENSHOTS:-} ]]; then
     import -window root -crop "$(area Window "$title")" "$SCREENSHOTS/window-96dpi.png"
 fi
 
-# Clicks on the lists, each followed by the price the table gives.
+# Clicks on the lists, each followed by the price the table gives, and by
+# the price box's live region changing with that price in it, heard by a
+# listener there before the first click.
+"$wine" "$listener" 6 300 >"$work/heard" 2>/dev/null &
+listener_pid=$!
+wait_until 120 grep -q listening "$work/heard" || fail "the live-region listener did not start"
+heard=1
 while IFS='|' read -r item expected; do
     click Button "$item"
     wait_for_price "$expected" "a click on '$item'"
+    heard=$((heard + 1))
+    wait_until 60 bash -c '(($(wc -l <"$1") >= $2))' - "$work/heard" "$heard" || true
+    [[ $(sed -n "${heard}p" "$work/heard") == "$(printf 'Edit\t%s\tclient' "$expected")" ]] ||
+        fail "after a click on '$item' a screen reader heard: $(tail -n +2 "$work/heard")"
 done <<'CLICKS'
 А0|НЕТ
 Самоклеющаяся пленка|650
@@ -212,6 +228,9 @@ done <<'CLICKS'
 Бумага с ламинацией|69
 А2|125
 CLICKS
+
+wait "$listener_pid" || fail "the live-region listener heard: $(tail -n +2 "$work/heard")"
+listener_pid=""
 
 # Typing into the price box changes nothing. Tab then leads through the
 # links, where Enter and Space open the one with the focus, and round the end
