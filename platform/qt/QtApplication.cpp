@@ -5,6 +5,7 @@
 #include "Peer.h"
 #include "Program.h"
 #include "QtConvert.h"
+#include "QtPlugins.h"
 #include "QtSession.h"
 
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
@@ -24,6 +24,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -152,17 +153,17 @@ bool OutOfFileDescriptors() {
     if (OutOfFileDescriptors()) {
         StartFailed(facts.ToolkitFailure, std::strerror(EMFILE));
     }
+    // A plugin asked for that this Qt does not have, display or none.
+    QStringList said;
+    for (const auto& [type, text] : heldMessages) {
+        said.append(text);
+    }
+    said.append(fatal);
+    if (const std::optional<std::string> reason = NoPluginReason(said)) {
+        StartFailed("%s", *reason);
+    }
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         StartFailed(facts.NoDisplay);
-    }
-    // A plugin Qt looked for and did not find at all (a found one that
-    // failed to connect says "even though it was found").
-    static const QRegularExpression missingPlugin(
-        QStringLiteral("Could not find the Qt platform plugin \"([^\"]*)\""));
-    for (const auto& [type, text] : heldMessages) {
-        if (const QRegularExpressionMatch m = missingPlugin.match(text); m.hasMatch()) {
-            StartFailed(facts.NoPlatformPlugin, m.captured(1).toStdString());
-        }
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         StartFailed(facts.CannotConnect, DisplayName().toStdString());
