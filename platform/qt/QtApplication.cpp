@@ -64,7 +64,9 @@ class HeldOutput {
 public:
     void Start() {
         held_ = ::memfd_create("startup-messages", MFD_CLOEXEC);
-        saved_ = held_ >= 0 ? ::dup(STDERR_FILENO) : -1;
+        // Close-on-exec, like every descriptor of ours: a program started
+        // meanwhile gets none of them.
+        saved_ = held_ >= 0 ? ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0) : -1;
         if (saved_ < 0 || ::dup2(held_, STDERR_FILENO) < 0) {
             Close();
         }
