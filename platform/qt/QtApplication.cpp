@@ -198,7 +198,21 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
 QtMessageHandler messagesBeforeLoop = nullptr;
 bool displayLost = false;
 
+//
+// Qt's Wayland plugin ends the process itself right after its warning, from
+// its own event thread and with _exit, so no exit handler runs: the line is
+// said here, and the process ends just as Qt would have ended it. Its words
+// for a connection the compositor dropped, or one it ended for an error.
+bool WaylandConnectionLost(const QString& text) {
+    return text.contains(QLatin1String("Wayland connection broke")) ||
+           text.contains(QLatin1String("Wayland connection experienced a fatal error"));
+}
+
 void LoopMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg && WaylandConnectionLost(text)) {
+        Say(Program().DisplayLost, DisplayName().toStdString());
+        std::_Exit(1);
+    }
     if (type == QtWarningMsg && text.contains(QLatin1String("connection broke"))) {
         displayLost = true;
     } else if (messagesBeforeLoop != nullptr) {
