@@ -62,12 +62,16 @@ for kind in "${kinds[@]}"; do
 done
 
 # SIGTERM at every moment of the start, up to a window on screen.
+is_program() { [[ $(readlink "/proc/$1/exe") == "$(realpath "$program")" ]]; }
 runtime=$work/shared
 for delay in 0 0.005 0.01 0.02 0.04 0.06 0.08 0.1 0.15 0.2 0.3 0.5; do
     "${run[@]}" XDG_RUNTIME_DIR="$runtime" "$program" 2>"$work/app.err" &
     app_pid=$!
+    # Counted from the program's own start: a signal sent before the shell's
+    # fork has become the program would reach a copy of this shell.
+    wait_until 30 is_program "$app_pid" || fail "the program did not start"
     sleep "$delay"
-    kill -TERM "$app_pid"
+    kill -TERM "$app_pid" || fail "the program ended before SIGTERM after ${delay}s: $(cat "$work/app.err")"
     status=0
     wait "$app_pid" || status=$?
     app_pid=
