@@ -27,12 +27,13 @@ wm_pid=
 
 start_xserver
 # The manager reads its settings from the stock ones only, not the user's.
+# It is ready for windows once it runs its start-up command (it names itself
+# on the root window earlier, when a window mapped may go unmanaged).
 XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache openbox --sm-disable \
-    >"$work/openbox.log" 2>&1 &
+    --startup "touch $work/wm-ready" >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 trap '[[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null; cleanup' EXIT
-wm_ready() { xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q window; }
-wait_until 30 wm_ready || fail "openbox did not start"
+wait_until 60 test -e "$work/wm-ready" || fail "openbox did not start"
 
 start_app "$program"
 # Framed once the manager says how thick the frame is; the client area may

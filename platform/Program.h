@@ -20,7 +20,11 @@ struct ProgramFacts {
     // toolkit names (a plugin, a system error).
     std::string_view CannotOpenWindow = {};
     std::string_view NoDisplay = {};
+    // No platform plugin found: the first "%s" takes the plugins asked for,
+    // the second the ones the toolkit has. Wayland's plugin asked for and
+    // missing has its own reason, which says how to install it.
     std::string_view NoPlatformPlugin = {};
+    std::string_view NoWaylandPlugin = {};
     std::string_view CannotConnect = {};
     std::string_view ToolkitFailure = {};
     // The display went away while the window was open; "%s" takes its name.

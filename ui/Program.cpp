@@ -16,8 +16,10 @@ constexpr platform::ProgramFacts kFacts{
     .DesktopId = APPLICATION_ID,
     .CannotOpenWindow = "не удалось открыть окно",
     .NoDisplay = "нет доступного дисплея (заданы ли DISPLAY или WAYLAND_DISPLAY?)",
-    .NoPlatformPlugin = "дисплей есть, но нет модуля Qt для него: «%s» (установите пакет "
-                        "qt6-wayland или выберите другой модуль в QT_QPA_PLATFORM)",
+    .NoPlatformPlugin = "нет модуля Qt «%s»; в этой установке Qt есть: %s (выберите один из "
+                        "них в QT_QPA_PLATFORM)",
+    .NoWaylandPlugin = "нет модуля Qt «%s» для дисплея Wayland: установите пакет qt6-wayland "
+                       "(в этой установке Qt есть: %s)",
     .CannotConnect = "не удалось подключиться к дисплею «%s»",
     .ToolkitFailure = "%s",
     .DisplayLost = "потеряно соединение с дисплеем «%s», окно закрыто",

@@ -12,13 +12,16 @@
  *
  * and on SIGUSR2 asks every mapped top-level window to close, logging
  * "window-closer: closing pid=<pid>" for each. Whatever the program does then
- * is its own answer to a user's close. */
+ * is its own answer to a user's close. On SIGUSR1 it cuts the connection of
+ * every client with a mapped window, as a compositor does to a client it
+ * kills, logging "window-closer: disconnecting pid=<pid>". */
 
 #include <libweston-desktop/libweston-desktop.h>
 #include <libweston/libweston.h>
 #include <weston.h>
 
 #include <signal.h>
+#include <sys/types.h>
 #include <stdbool.h>
 #include <stdlib.h>
 #include <wayland-server-core.h>
@@ -29,6 +32,7 @@ struct closer {
     struct wl_listener create_surface;
     struct wl_listener compositor_destroy;
     struct wl_event_source* close_signal;
+    struct wl_event_source* disconnect_signal;
 };
 
 /* Every surface is watched until it turns out to be a mapped top-level window. */
@@ -118,6 +122,30 @@ static int on_close_signal(int signal_number, void* data) {
     return 0;
 }
 
+static int on_disconnect_signal(int signal_number, void* data) {
+    (void)signal_number;
+    struct closer* closer = data;
+    /* A client's end takes its windows with it: one client at a time, the
+     * list looked through afresh after each. */
+    for (;;) {
+        struct wl_client* client = NULL;
+        struct window* window;
+        wl_list_for_each(window, &closer->windows, link) {
+            if (window->mapped && window->surface->resource != NULL) {
+                client = wl_resource_get_client(window->surface->resource);
+                break;
+            }
+        }
+        if (client == NULL) {
+            return 0;
+        }
+        pid_t pid = 0;
+        wl_client_get_credentials(client, &pid, NULL, NULL);
+        weston_log("window-closer: disconnecting pid=%d\n", (int)pid);
+        wl_client_destroy(client);
+    }
+}
+
 static void on_compositor_destroy(struct wl_listener* listener, void* data) {
     (void)data;
     struct closer* closer = wl_container_of(listener, closer, compositor_destroy);
@@ -128,6 +156,7 @@ static void on_compositor_destroy(struct wl_listener* listener, void* data) {
     }
     wl_list_remove(&closer->create_surface.link);
     wl_event_source_remove(closer->close_signal);
+    wl_event_source_remove(closer->disconnect_signal);
     free(closer);
 }
 
@@ -144,7 +173,12 @@ WL_EXPORT int wet_module_init(struct weston_compositor* compositor, int* argc, c
     wl_signal_add(&compositor->create_surface_signal, &closer->create_surface);
     struct wl_event_loop* loop = wl_display_get_event_loop(compositor->wl_display);
     closer->close_signal = wl_event_loop_add_signal(loop, SIGUSR2, on_close_signal, closer);
-    if (closer->close_signal == NULL) {
+    closer->disconnect_signal =
+        wl_event_loop_add_signal(loop, SIGUSR1, on_disconnect_signal, closer);
+    if (closer->close_signal == NULL || closer->disconnect_signal == NULL) {
+        if (closer->close_signal != NULL) {
+            wl_event_source_remove(closer->close_signal);
+        }
         wl_list_remove(&closer->create_surface.link);
         free(closer);
         return -1;

@@ -5,6 +5,7 @@
 #include "Peer.h"
 #include "Program.h"
 #include "QtConvert.h"
+#include "QtPlugins.h"
 #include "QtSession.h"
 
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
@@ -25,6 +25,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -65,7 +66,9 @@ class HeldOutput {
 public:
     void Start() {
         held_ = ::memfd_create("startup-messages", MFD_CLOEXEC);
-        saved_ = held_ >= 0 ? ::dup(STDERR_FILENO) : -1;
+        // Close-on-exec, like every descriptor of ours: a program started
+        // meanwhile gets none of them.
+        saved_ = held_ >= 0 ? ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0) : -1;
         if (saved_ < 0 || ::dup2(held_, STDERR_FILENO) < 0) {
             Close();
         }
@@ -154,17 +157,17 @@ bool OutOfFileDescriptors() {
     if (OutOfFileDescriptors()) {
         StartFailed(facts.ToolkitFailure, std::strerror(EMFILE));
     }
+    // A plugin asked for that this Qt does not have, display or none.
+    QStringList said;
+    for (const auto& [type, text] : heldMessages) {
+        said.append(text);
+    }
+    said.append(fatal);
+    if (const std::optional<std::string> reason = NoPluginReason(said)) {
+        StartFailed("%s", *reason);
+    }
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         StartFailed(facts.NoDisplay);
-    }
-    // A plugin Qt looked for and did not find at all (a found one that
-    // failed to connect says "even though it was found").
-    static const QRegularExpression missingPlugin(
-        QStringLiteral("Could not find the Qt platform plugin \"([^\"]*)\""));
-    for (const auto& [type, text] : heldMessages) {
-        if (const QRegularExpressionMatch m = missingPlugin.match(text); m.hasMatch()) {
-            StartFailed(facts.NoPlatformPlugin, m.captured(1).toStdString());
-        }
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         StartFailed(facts.CannotConnect, DisplayName().toStdString());
@@ -208,7 +211,21 @@ void LoopAbandoned() {
     }
 }
 
+//
+// Qt's Wayland plugin ends the process itself right after its warning, from
+// its own event thread and with _exit, so no exit handler runs: the line is
+// said here, and the process ends just as Qt would have ended it. Its words
+// for a connection the compositor dropped, or one it ended for an error.
+bool WaylandConnectionLost(const QString& text) {
+    return text.contains(QLatin1String("Wayland connection broke")) ||
+           text.contains(QLatin1String("Wayland connection experienced a fatal error"));
+}
+
 void LoopMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg && WaylandConnectionLost(text)) {
+        Say(Program().DisplayLost, DisplayName().toStdString());
+        std::_Exit(1);
+    }
     if (type == QtWarningMsg && text.contains(QLatin1String("connection broke"))) {
         displayLost = true;
     } else if (messagesBeforeLoop != nullptr) {

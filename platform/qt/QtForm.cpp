@@ -3,6 +3,8 @@
 #include "QtPeers.h"
 #include "QtX11.h"
 
+#include <QAccessible>
+#include <QAccessibleObject>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QRawFont>
@@ -11,6 +13,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <utility>
 
 namespace platform::qt {
 
@@ -34,6 +37,39 @@ int LineHeight(const QFont& font) {
     }
     return static_cast<int>(std::ceil(QFontMetricsF(font).height()));
 }
+
+// One thing the window says to a screen reader: a notification, never
+// shown, whose only use is the event that tells the reader it appeared.
+// Debian's Orca speaks a notification as it shows, by its name, wherever the
+// focus is; it says nothing for a changed name or text of a control that
+// lacks the focus. Every announcement is a new object: a reader keeps the
+// names of the objects it has met, and a name changed in place could be read
+// from that store, stale.
+class Announcement final : public QAccessibleObject {
+public:
+    Announcement(QObject* anchor, QWidget* window, QString text)
+        : QAccessibleObject(anchor), window_(window), text_(std::move(text)) {}
+
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(window_);
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? text_ : QString();
+    }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invisible = true;
+        return state;
+    }
+
+private:
+    QWidget* window_;
+    QString text_;
+};
 
 // The window itself. Tab and Shift+Tab move the focus the way the form
 // says, not by Qt's own focus chain.
@@ -225,12 +261,24 @@ public:
     }
 
     int TextHeight(const TFontData& font) const override { return LineHeight(ToQFont(font)); }
-    // The price box's own text-changed event is all a screen reader gets
-    // for now.
-    void Announce(const String&) override {}
+    // Nothing is made while no assistive technology listens. The one before
+    // stays until the next, so that a reader still finds the name of what it
+    // has just been told about.
+    void Announce(const String& text) override {
+        if (!QAccessible::isActive()) {
+            return;
+        }
+        delete announcement_;
+        announcement_ = new QObject(window_);
+        auto* announced = new Announcement(announcement_, window_, ToQString(text));
+        QAccessible::registerAccessibleInterface(announced);
+        QAccessibleEvent shown(announced, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
 
 private:
     FormWindow* window_;
+    QObject* announcement_ = nullptr; // a child of the window
     bool fixedSize_ = false;
     TWindowFrame frame_;
 };

@@ -18,8 +18,10 @@
 
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <langinfo.h>
 #include <string>
 #include <strings.h>
@@ -70,6 +72,45 @@ bool IsSocket(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
+// The folder made for the start-up, for the signal handler: a fixed buffer
+// it can read at any moment.
+char madePath[4096];
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+struct sigaction previousActions[std::size(kEndingSignals)];
+
+// A signal that ends the process while the folder exists removes it first,
+// then ends the process as the signal would have.
+void RemoveAndEnd(int signal) {
+    if (madePath[0] != '\0') {
+        ::rmdir(madePath);
+    }
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+void RemoveOnSignals(const std::string& folder) {
+    if (folder.size() >= sizeof madePath) {
+        return;
+    }
+    std::memcpy(madePath, folder.c_str(), folder.size() + 1);
+    struct sigaction action {};
+    action.sa_handler = RemoveAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+        ::sigaction(kEndingSignals[i], &action, &previousActions[i]);
+    }
+}
+
+void KeepSignalsAsBefore() {
+    if (madePath[0] == '\0') {
+        return;
+    }
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+        ::sigaction(kEndingSignals[i], &previousActions[i], nullptr);
+    }
+    madePath[0] = '\0';
+}
+
 } // namespace
 
 void PrepareSession() {
@@ -79,9 +120,12 @@ void PrepareSession() {
     prepared = true;
 
     // Without the variable, the user's runtime folder is still where the
-    // login manager keeps it while the user has a session.
+    // login manager keeps it while the user has a session. A folder that is
+    // not this user's own (su leaves the other user's) is none to look in.
     std::string runtime = Variable("XDG_RUNTIME_DIR");
-    if (runtime.empty()) {
+    if (!runtime.empty() && !IsPrivateFolder(runtime)) {
+        runtime.clear();
+    } else if (runtime.empty()) {
         const std::string own = "/run/user/" + std::to_string(::geteuid());
         if (IsPrivateFolder(own)) {
             SetOwn("XDG_RUNTIME_DIR", QByteArray::fromStdString(own));
@@ -117,27 +161,54 @@ QProcessEnvironment UserEnvironment() {
 // and any private folder without that file gives it: the home folder when it
 // is private (root's is), or else an empty one made private from the start
 // in the temporary folder and removed again as soon as Qt has looked. Nothing
-// else reads the variable before it is taken away; where not even that
+// else reads the variable before it is put back; where not even that
 // folder can be made, Qt does as it always did.
+//
+// A variable naming a folder that is not this user's own gets the same
+// answer, and Qt's complaint with it (another user's folder, one anyone may
+// write, a file) is never made. Wayland's library, which finds the display's
+// socket in that folder (su from a Wayland session), is given the socket's
+// whole path instead for that time. Whatever ends the process while a folder
+// made here exists (a signal, a failed start) removes it first.
 StartupRuntimeFolder::StartupRuntimeFolder() {
-    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    const std::string runtime = Variable("XDG_RUNTIME_DIR");
+    if (!runtime.empty() && IsPrivateFolder(runtime)) {
         return;
     }
     std::string folder = Variable("HOME");
     if (!IsPrivateFolder(folder) || Exists(folder + "/flatpak-info")) {
         folder = QFile::encodeName(QDir::tempPath()).toStdString() + "/" +
                  std::string(Program().Name) + "-XXXXXX";
-        if (::mkdtemp(folder.data()) == nullptr) {
+        // The handlers first: a signal may come as soon as the folder exists.
+        RemoveOnSignals(folder);
+        if (::mkdtemp(madePath) == nullptr) {
+            KeepSignalsAsBefore();
             return;
         }
+        folder = madePath;
         madeFolder = folder;
+    }
+    if (!runtime.empty()) {
+        runtime_ = QByteArray::fromStdString(runtime);
+        const QByteArray display = qgetenv("WAYLAND_DISPLAY");
+        if (!display.isEmpty() && !display.startsWith('/')) {
+            waylandDisplay_ = display;
+            qputenv("WAYLAND_DISPLAY", runtime_ + '/' + display);
+        }
     }
     set_ = qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(folder));
 }
 
 StartupRuntimeFolder::~StartupRuntimeFolder() {
     if (set_) {
-        qunsetenv("XDG_RUNTIME_DIR");
+        if (runtime_.isEmpty()) {
+            qunsetenv("XDG_RUNTIME_DIR");
+        } else {
+            qputenv("XDG_RUNTIME_DIR", runtime_);
+        }
+        if (!waylandDisplay_.isEmpty()) {
+            qputenv("WAYLAND_DISPLAY", waylandDisplay_);
+        }
     }
     Abandon();
 }
@@ -147,6 +218,7 @@ void StartupRuntimeFolder::Abandon() {
         ::rmdir(madeFolder.c_str());
         madeFolder.clear();
     }
+    KeepSignalsAsBefore();
 }
 
 // Qt itself treats all text as UTF-8, but Xlib, which writes the legacy

@@ -19,7 +19,8 @@ void PrepareSession();
 QProcessEnvironment UserEnvironment();
 
 // While one exists, the toolkit's start-up finds a private runtime folder
-// even where the session set none (sudo, cron).
+// even where the session set none (sudo, cron) or named one that is not
+// this user's own (su: another user's; a folder anyone may write; a file).
 class StartupRuntimeFolder {
 public:
     StartupRuntimeFolder();
@@ -32,6 +33,8 @@ public:
 
 private:
     bool set_ = false;
+    QByteArray runtime_;        // the session's XDG_RUNTIME_DIR, if it set one
+    QByteArray waylandDisplay_; // WAYLAND_DISPLAY, if it was made absolute
 };
 
 // Once the toolkit has applied the user's locale: text handed to Xlib in the

@@ -4,6 +4,9 @@
 // doing its default action the way a click does. The action is posted to the
 // label's window rather than run inside the reader's call, so that opening
 // the link never happens while another process waits on us.
+//
+// And the price box as a live region: the system's object for the edit box
+// stays as it is, annotated with UI Automation's live setting.
 
 #include "Win32Window.h"
 
@@ -176,6 +179,28 @@ LRESULT LinkAccessibleObject(HWND hwnd, WPARAM flags, UINT action) {
         LresultFromObject(__uuidof(IAccessible), flags, static_cast<IAccessible*>(link));
     link->Release();
     return result;
+}
+
+// UI Automation's LiveSetting property ({C12BCD8E-2A8E-4950-8AE7-3625111D58EB},
+// UIAutomationClient.h, which mingw-w64 does not ship) and its value Polite.
+constexpr GUID kLiveSettingProperty = {
+    0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
+constexpr LONG kPolite = 1;
+
+void MarkPoliteLiveRegion(HWND hwnd) {
+    IAccPropServices* services = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IAccPropServices, reinterpret_cast<void**>(&services)))) {
+        return;
+    }
+    VARIANT polite{};
+    polite.vt = VT_I4;
+    polite.lVal = kPolite;
+    // Where the system has no annotations (Wine), the box is still told of
+    // its changes; the reader then decides by its own settings.
+    (void)services->SetHwndProp(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                kLiveSettingProperty, polite);
+    services->Release();
 }
 
 } // namespace platform::win32

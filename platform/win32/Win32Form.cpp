@@ -7,6 +7,12 @@
 #include <utility>
 #include <vector>
 
+// Windows 8's event for a changed live region. The program also runs on
+// Windows 7, whose headers we build with: there nothing listens for it.
+#ifndef EVENT_OBJECT_LIVEREGIONCHANGED
+#define EVENT_OBJECT_LIVEREGIONCHANGED 0x8019
+#endif
+
 namespace platform::win32 {
 
 namespace {
@@ -220,9 +226,16 @@ public:
         return height > 0 ? height : std::abs(font.Height);
     }
 
-    // The price box's own value-change event is all a screen reader gets
-    // for now.
-    void Announce(const String&) override {}
+    void StatusShownIn(HWND box) override { status_ = box; }
+
+    // Said through the box that shows the status: a screen reader told its
+    // live region changed reads the box, its caption and its new text, as
+    // the announcement has them, wherever the focus is.
+    void Announce(const String&) override {
+        if (status_ != nullptr && IsWindow(status_)) {
+            NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, status_, OBJID_CLIENT, CHILDID_SELF);
+        }
+    }
 
     LRESULT Message(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         LRESULT result = 0;
@@ -314,6 +327,7 @@ private:
     int dpi_ = 96;
     TColor color_ = clBtnFace;
     ColorBrush background_{clBtnFace};
+    HWND status_ = nullptr; // the read-only box last given a text
     bool shown_ = false;
 };
 

@@ -407,14 +407,37 @@ public:
         : FocusChildPeer(control, L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
                          WS_EX_CLIENTEDGE) {}
 
-    void SetText(const String& text) override { SetWindowCaption(Window(), text); }
+    // A read-only box shows the window's status: the form announces it
+    // through the box, so a screen reader reads the box itself.
+    void SetText(const String& text) override {
+        SetWindowCaption(Window(), text);
+        if (readOnly_) {
+            FormOf(control_).StatusShownIn(Window());
+        }
+    }
 
     void SetReadOnly(bool readOnly) override {
+        readOnly_ = readOnly;
         SendMessageW(Window(), EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
+    }
+
+    // The first time a screen reader asks for the box, it is marked as a
+    // live region; the system's own object then answers.
+    bool Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
+        if (message == WM_GETOBJECT && readOnly_ && !marked_ &&
+            static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {
+            marked_ = true;
+            MarkPoliteLiveRegion(Window());
+        }
+        return ChildWindow::Message(message, wParam, lParam, result);
     }
 
     // The system's own colours for an edit box, read-only or not.
     HBRUSH ChildColors(HWND, HDC) override { return nullptr; }
+
+private:
+    bool readOnly_ = false;
+    bool marked_ = false;
 };
 
 } // namespace

@@ -143,6 +143,9 @@ class FormWindow : public backend::FormPeer {
 public:
     virtual TColor Color() const = 0;
     virtual HBRUSH Background() const = 0;
+    // A read-only box of the form has just been given a new text: the
+    // status the form announces next is what that box shows.
+    virtual void StatusShownIn(HWND box) = 0;
 };
 
 FormWindow& FormOf(const TControl& control);
@@ -213,6 +216,13 @@ protected:
 // meet it as a link, and its default action posts `action` to the window.
 // 0 when the system has no object to start from.
 LRESULT LinkAccessibleObject(HWND hwnd, WPARAM flags, UINT action);
+
+// Marks a window's client area as a polite live region for UI Automation's
+// screen readers (Narrator, NVDA), which then read it out when told of a
+// change (EVENT_OBJECT_LIVEREGIONCHANGED) without moving the focus. It takes
+// COM's property service: called only once a screen reader asks for the
+// window's accessible object, not at start-up.
+void MarkPoliteLiveRegion(HWND hwnd);
 
 // Parents route their children's notifications and colour requests to the
 // children's peers. Returns false for messages the default should handle.

@@ -14,11 +14,14 @@ stop_wm() { if [[ -n "$wm_pid" ]]; then kill "$wm_pid" 2>/dev/null || true; fi; 
 trap 'stop_wm; cleanup' EXIT
 
 start_xserver
-# No user configuration or session: the manager's own defaults.
-HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+# No user configuration or session: the manager's own defaults. Openbox
+# announces itself on the root window (_NET_SUPPORTING_WM_CHECK) early in
+# its start, before it handles any window: a window mapped in between, as
+# on a busy machine, was never managed and stayed unmapped. It runs its
+# start-up command only once it is ready, and that marks the moment.
+HOME="$work" openbox --sm-disable --startup "touch $work/wm-ready" >"$work/openbox.log" 2>&1 &
 wm_pid=$!
-managing() { xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-wait_until 30 managing || fail "openbox did not start: $(cat "$work/openbox.log")"
+wait_until 60 test -e "$work/wm-ready" || fail "openbox did not start: $(cat "$work/openbox.log")"
 
 start_app "$program"
 framed() { xprop -id "$window" -notype _NET_FRAME_EXTENTS | grep -q ' = '; }

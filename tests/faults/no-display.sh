@@ -33,8 +33,16 @@ check "no DISPLAY at all" "нет доступного дисплея"
 check "DISPLAY naming no server" "не удалось подключиться к дисплею «:59999»" DISPLAY=:59999
 check "WAYLAND_DISPLAY naming no socket" "не удалось подключиться к дисплею «no-such-wayland-socket»" \
     WAYLAND_DISPLAY=no-such-wayland-socket
-check "a platform plugin that is not installed" "нет модуля Qt для него: «no-such-plugin»" \
+# A plugin that is not Wayland's: it and the ones there are are named, and
+# there is no advice to install Wayland's.
+check "a platform plugin that is not installed" "нет модуля Qt «no-such-plugin»; в этой установке Qt есть: " \
     DISPLAY=:59999 QT_QPA_PLATFORM=no-such-plugin
+if grep -qF qt6-wayland "$out/stderr" || ! grep -qF "xcb" "$out/stderr"; then
+    echo "FAIL an unknown plugin: Wayland's package advised, or the plugins there are not named"
+    failed=1
+fi
+check "a platform plugin asked for without any display" "нет модуля Qt «no-such-plugin»" \
+    QT_QPA_PLATFORM=no-such-plugin
 check "a framebuffer that does not exist" "/nonexistent/fb0" \
     QT_QPA_PLATFORM=linuxfb:fb=/nonexistent/fb0 DISPLAY=:59999
 FD_LIMIT=6 check "no file descriptor left" "Too many open files" DISPLAY=:59999

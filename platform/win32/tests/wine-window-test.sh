@@ -6,13 +6,17 @@
 # frame, its lists' rows where they belong with no item cut off; a click on a
 # link reaches the browser through the shell, page and file addresses alike;
 # screen readers meet the links as links and can open one; Alt+F4 ends the
-# program; and the window at a higher density.
-#   wine-window-test.sh 32|64 EXE PROBE SITE
+# program; each new price is told to screen readers as a change of the price
+# box's live region; and the window at a higher density.
+#   wine-window-test.sh 32|64 EXE PROBE SITE LISTENER
+# LISTENER is live-region-listener.exe. Wine shows the event and the box it
+# names, not the box's polite live setting: it keeps no UI Automation
+# annotations, and has no screen reader to speak.
 # SITE is the shop's base address the links start with. With SCREENSHOTS=DIR
 # the window as it first appears is kept there, at 96 and at 144 dpi. A host
 # that cannot run 32-bit code at all skips the 32-bit run (status 77).
 set -euo pipefail
-bits=$1 exe=$(realpath "$2") probe=$(realpath "$3") site=$4
+bits=$1 exe=$(realpath "$2") probe=$(realpath "$3") site=$4 listener=$(realpath "$5")
 title="Калькулятор плакатов на заказ"
 lib=$(dirname "$0")/../../../scripts/lib
 
@@ -31,8 +35,10 @@ source "$lib/xserver.sh"
 source "$lib/wine.sh"
 work=$(mktemp -d)
 app_pid=""
+listener_pid=""
 cleanup() {
     [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
+    [[ -n $listener_pid ]] && kill "$listener_pid" 2>/dev/null
     stop_wine
     stop_xserver
     rm -rf "$work"
@@ -161,6 +167,37 @@ check_items_fit "at start"
 if [[ -n ${SCREENSHOTS:-} ]]; then
     import -window root -crop "$(area Window "$title")" "$SCREENSHOTS/window-96dpi.png"
 fi
+
+# Clicks on the lists, each followed by its price and by the price box's
+# live region changing with that price in it, heard by a listener there
+# before the first click.
+wait_for_price() { # expected, what was done
+    local end=$((SECONDS + 60))
+    until snapshot && [[ $(price) == "$1" ]]; do
+        ((SECONDS < end)) || { fail "after $2 the price box shows '$(price)', expected '$1'"; return; }
+    done
+}
+"$wine" "$listener" 6 300 >"$work/heard" 2>/dev/null &
+listener_pid=$!
+wait_until 120 grep -q listening "$work/heard" || fail "the live-region listener did not start"
+heard=1
+while IFS='|' read -r item expected; do
+    click Button "$item"
+    wait_for_price "$expected" "a click on '$item'"
+    heard=$((heard + 1))
+    wait_until 60 bash -c '(($(wc -l <"$1") >= $2))' - "$work/heard" "$heard" || true
+    [[ $(sed -n "${heard}p" "$work/heard") == "$(printf 'Edit\t%s\tclient' "$expected")" ]] ||
+        fail "after a click on '$item' a screen reader heard: $(tail -n +2 "$work/heard")"
+done <<'CLICKS'
+А0|НЕТ
+Самоклеющаяся пленка|650
+Пластик (2мм) с ламинацией|1450
+А4|138
+Бумага с ламинацией|69
+А2|125
+CLICKS
+wait "$listener_pid" || fail "the live-region listener heard: $(tail -n +2 "$work/heard")"
+listener_pid=""
 
 # A click on a link reaches the browser through the shell, page and file
 # addresses alike.

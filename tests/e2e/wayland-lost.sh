@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The Wayland compositor goes away under the open window: it is killed, it
+# ends, or it cuts the program's connection as it does to a client it kills.
+# Each time the program says so in one line of its own, naming the display,
+# and ends with status 1 within a second. The compositor is a headless
+# Weston in a runtime folder of its own, with the test module that logs each
+# window it maps and cuts connections on SIGUSR1.
+#   wayland-lost.sh PROGRAM WESTON-MODULE
+set -euo pipefail
+program=$1 module=$(realpath "$2")
+work=$(mktemp -d)
+weston= app=
+cleanup() {
+    if [[ -n $app ]]; then kill "$app" 2>/dev/null || true; fi
+    if [[ -n $weston ]]; then kill "$weston" 2>/dev/null || true; fi
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+# Runs a command until it succeeds while Weston still runs; the limit only
+# ends a hang.
+while_weston() {
+    for _ in $(seq 600); do
+        "$@" >/dev/null 2>&1 && return 0
+        kill -0 "$weston" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+# Ended: gone, or a zombie this shell has not waited for yet.
+ended() { [[ ! "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" =~ ^[RSDT]$ ]]; }
+
+socket=wayland-lost-test
+mkdir -m 700 "$work/runtime"
+for way in "killed:KILL" "ended:TERM" "cut the connection:USR1"; do
+    what=${way%:*} signal=${way##*:}
+    rm -f "$work/weston.log"
+    env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/runtime" \
+        weston --backend=headless-backend.so --socket="$socket" --idle-time=0 \
+        --modules="$module" --log="$work/weston.log" >/dev/null 2>&1 &
+    weston=$!
+    while_weston grep -q 'window-closer: ready' "$work/weston.log" ||
+        fail "weston did not start: $(cat "$work/weston.log" 2>/dev/null)"
+    env -u DISPLAY XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY="$socket" \
+        QT_QPA_PLATFORM=wayland "$program" >"$work/out" 2>"$work/err" &
+    app=$!
+    while_weston grep -q "window-closer: mapped pid=$app " "$work/weston.log" ||
+        fail "no window on Weston: $(cat "$work/err")"
+
+    kill -"$signal" "$weston"
+    start=$(date +%s%N)
+    # A second, and no more: checked every hundredth.
+    for _ in $(seq 100); do
+        ended "$app" && break
+        sleep 0.01
+    done
+    took=$((($(date +%s%N) - start) / 1000000))
+    ended "$app" || fail "compositor $what: the program still runs after ${took} ms"
+    status=0
+    wait "$app" || status=$?
+    app=
+    # A compositor that only cut the connection still runs.
+    kill "$weston" 2>/dev/null || true
+    wait "$weston" 2>/dev/null || true
+    weston=
+    ((status == 1)) || fail "compositor $what: status $status, not 1: $(cat "$work/err")"
+    [[ ! -s $work/out && $(wc -l <"$work/err") -eq 1 ]] ||
+        fail "compositor $what: not one line: $(cat "$work/out" "$work/err")"
+    grep -qF "потеряно соединение с дисплеем «$socket»" "$work/err" ||
+        fail "compositor $what: the program said: $(cat "$work/err")"
+    echo "ok   compositor $what: within ${took} ms: $(cat "$work/err")"
+done
+echo "PASS"
