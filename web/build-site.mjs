@@ -39,6 +39,8 @@ const { values: options } = parseArgs({
     'window-tool': { type: 'string' },
     'text-tool': { type: 'string' },
     metrics: { type: 'string' },
+    'nginx-conf': { type: 'string' },
+    'nginx-conf-out': { type: 'string' },
     file: { type: 'string', multiple: true, default: [] },
   },
 });
@@ -204,21 +206,30 @@ for (const entry of options.file) {
   names[name] = hashedName(name, content);
   write(names[name], content);
 }
-const sheet = Buffer.from([
+// The style sheet goes into the page itself: the first paint then waits for
+// nothing but the page. The server's policy allows that one inline sheet by
+// its hash, which the server block the build writes beside the site names.
+const sheet = `\n${[
   platformSheet.textContent.trim(),
   styleRules(form),
   fill(readFileSync(options['page-css'], 'utf8'), names).trim(),
   // Last, over the page's own rules for the designed window.
   touch,
-].join('\n') + '\n');
-names['site.css'] = hashedName('site.css', sheet);
-write(names['site.css'], sheet);
+].join('\n')}\n`;
+const sheetHash = `'sha256-${createHash('sha256').update(sheet).digest('base64')}'`;
+const policies = readFileSync(options['nginx-conf'], 'utf8').replace(/style-src 'self'/g,
+  `style-src ${sheetHash}`);
+if (!policies.includes(sheetHash)) {
+  throw new Error(`${options['nginx-conf']}: no style-src 'self' to give the sheet's hash`);
+}
+writeFileSync(options['nginx-conf-out'], policies);
 
 // Until the page's script runs, the window's controls are disabled: with
 // script off there is no program behind them.
 const windowMarkup = markup(form, (e) => (e.localName === 'input' ? { disabled: '' } : {}));
 const page = fill(readFileSync(options.template, 'utf8').replace(/<!--[\s\S]*?-->\n?/g, ''), {
   ...names,
+  style: sheet,
   caption: escape(document.title),
   window: windowMarkup,
   prices: priceTable(),

@@ -211,7 +211,6 @@ void LoopAbandoned() {
     }
 }
 
-//
 // Qt's Wayland plugin ends the process itself right after its warning, from
 // its own event thread and with _exit, so no exit handler runs: the line is
 // said here, and the process ends just as Qt would have ended it. Its words

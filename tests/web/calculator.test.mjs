@@ -12,6 +12,7 @@
 // why.
 
 import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
 import { cp, mkdtemp, readFile, rm, unlink, writeFile } from 'node:fs/promises';
 import { request as httpRequest } from 'node:http';
 import { tmpdir } from 'node:os';
@@ -740,6 +741,10 @@ test('the server\'s headers: policy, types, brotli, caching', async () => {
   assert.match(policy, /script-src 'self' 'wasm-unsafe-eval'/);
   assert.match(policy, /default-src 'none'/);
   assert.doesNotMatch(policy, /'unsafe-inline'|'unsafe-eval'/);
+  // The page's one inline style sheet is allowed by its hash, and only it.
+  const sheet = (await readFile(join(site, 'index.html'), 'utf8')).match(/<style[^>]*>([\s\S]*?)<\/style>/)[1];
+  assert.match(policy, new RegExp(`style-src 'sha256-${createHash('sha256').update(sheet).digest('base64')
+    .replace(/[+/]/g, (c) => `\\${c}`)}'`));
   // Every file of the site: its type (text in UTF-8), how long it may be
   // kept (the page is asked for again each time, a hashed file never
   // changes), and whether it comes precompressed (the font and the icon
@@ -756,7 +761,7 @@ test('the server\'s headers: policy, types, brotli, caching', async () => {
   };
   const paths = ['/', ...[...files.values()].map((name) => `/${name}`)];
   assert.deepEqual(new Set(paths.map((path) => path.split('.').at(-1))),
-    new Set(['/', ...Object.keys(types).filter((ext) => ext !== 'html')]));
+    new Set(['/', ...Object.keys(types).filter((ext) => ext !== 'html' && ext !== 'css')]));
   for (const path of paths) {
     const [type, encoding] = types[path === '/' ? 'html' : path.split('.').at(-1)];
     const cache = path === '/' ? 'no-cache' : 'public, max-age=31536000, immutable';
