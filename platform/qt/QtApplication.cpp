@@ -163,7 +163,7 @@ bool OutOfFileDescriptors() {
         said.append(text);
     }
     said.append(fatal);
-    if (const std::optional<std::string> reason = NoPluginReason(said)) {
+    if (const std::optional<std::string> reason = NoPluginReason(said, Program())) {
         StartFailed("%s", *reason);
     }
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {

@@ -30,7 +30,7 @@ std::string Fill(std::string_view format, const QStringList& details) {
 
 } // namespace
 
-std::optional<std::string> NoPluginReason(const QStringList& said) {
+std::optional<std::string> NoPluginReason(const QStringList& said, const ProgramFacts& facts) {
     // "Could not find the Qt platform plugin "x" in """; a plugin found that
     // failed to connect says "even though it was found" instead.
     static const QRegularExpression notFound(
@@ -59,9 +59,9 @@ std::optional<std::string> NoPluginReason(const QStringList& said) {
         return name.startsWith(QLatin1String("wayland"));
     });
     if (wayland != missing.cend() && !available.contains(QStringLiteral("wayland"))) {
-        return Fill(Program().NoWaylandPlugin, {*wayland, has});
+        return Fill(facts.NoWaylandPlugin, {*wayland, has});
     }
-    return Fill(Program().NoPlatformPlugin, {missing.join(QStringLiteral("», «")), has});
+    return Fill(facts.NoPlatformPlugin, {missing.join(QStringLiteral("», «")), has});
 }
 
 } // namespace platform::qt

@@ -7,6 +7,8 @@
 // which ones this Qt has, and to install Qt's Wayland plugin only where
 // Wayland was asked for (or chosen for a Wayland session) and is missing.
 
+#include "Program.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,8 +17,9 @@
 
 namespace platform::qt {
 
-// What Qt said while it looked for its plugin, in order. Nothing when it
-// found one (it may still have failed to connect).
-std::optional<std::string> NoPluginReason(const QStringList& said);
+// What Qt said while it looked for its plugin, in order, in the words of
+// the program these facts describe. Nothing when it found one (it may still
+// have failed to connect).
+std::optional<std::string> NoPluginReason(const QStringList& said, const ProgramFacts& facts);
 
 } // namespace platform::qt

@@ -4,6 +4,7 @@
 // was asked for and Qt has no plugin for it. (The program itself, with
 // Debian's Qt and its Wayland plugin installed, is run in no-display.sh.)
 
+#include "CalculatorFacts.h"
 #include "QtPlugins.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +68,7 @@ TEST(NoPlatformPlugin, NamesThePluginAskedForAndTheOnesThereAre) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::optional<std::string> reason = NoPluginReason(c.said);
+        const std::optional<std::string> reason = NoPluginReason(c.said, CalculatorFacts());
         EXPECT_EQ(reason.value_or(""), c.line);
     }
 }
