@@ -62,11 +62,12 @@ public:
 
 // This backend's driver.
 std::unique_ptr<Driver> MakeDriver();
-// Whether this run plays the window on a phone's screen, where its touch
-// layout must be the one in force: asked for with --touch-layout, or by the
-// driver, which sets up such a screen itself where it can.
-bool OnAPhone();
-void SetOnAPhone();
+// How wide the phone's screen is that this run plays the window on, where
+// its touch layout must be the one in force (0: not a phone): asked for
+// with --touch-layout=WIDTH, or by the driver, which sets up such a screen
+// itself where it can.
+int OnAPhone();
+void SetOnAPhone(int width);
 // Lets the test program's message loop end once nothing is waiting.
 void QuitLoopWhenIdle();
 

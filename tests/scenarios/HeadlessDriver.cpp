@@ -55,7 +55,7 @@ std::unique_ptr<Driver> MakeDriver() {
     if (const char* screen = std::getenv("SCENARIO_SCREEN");
         screen != nullptr && std::string_view(screen) == "narrow") {
         headless::SetWorkArea({0, 0, 360, 640}, {});
-        SetOnAPhone();
+        SetOnAPhone(360);
     }
     return std::make_unique<HeadlessDriver>();
 }

@@ -54,10 +54,14 @@ protected:
         return group == 1 ? *Form1->RadioGroup1 : *Form1->RadioGroup2;
     }
     std::string Price() const { return driver->Text(*Form1->LabeledEdit1); }
-    // The designed 317 × 310; on a phone's screen, 360 across, the touch
-    // layout's whole width and the height its controls take.
+    // The designed 317 × 310; on a phone's screen the touch layout's whole
+    // width and the height its controls take there (on the narrower phone
+    // two link captions wrap to a second line).
     static TSize LaidOutSize() {
-        return Form1->LayoutInForce() == &Unit1TouchLayout ? TSize{360, 622} : TSize{317, 310};
+        if (Form1->LayoutInForce() != &Unit1TouchLayout) {
+            return {317, 310};
+        }
+        return {OnAPhone(), OnAPhone() < 360 ? 635 : 622};
     }
     std::array<TLabel*, 6> Links() const {
         return {Form1->Label1, Form1->Label2, Form1->Label3,
@@ -100,7 +104,7 @@ TEST_F(Window, FirstAppearsWithPaperA2Price125AndTheFocusOnPaper) {
     EXPECT_EQ(Form1->RadioGroup1->ItemIndex(), 0);
     EXPECT_EQ(Form1->RadioGroup2->ItemIndex(), 2);
     EXPECT_EQ(FocusName(), "Бумага с ламинацией");
-    EXPECT_EQ(Form1->LayoutInForce() == &Unit1TouchLayout, OnAPhone());
+    EXPECT_EQ(Form1->LayoutInForce() == &Unit1TouchLayout, OnAPhone() > 0);
     EXPECT_EQ(driver->ClientSize(*Form1), LaidOutSize());
     for (TLabel* link : Links()) {
         EXPECT_EQ(driver->LooksOf(*link).Underline, false) << link->Name();

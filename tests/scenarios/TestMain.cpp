@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string_view>
 
 namespace {
@@ -16,23 +17,24 @@ public:
     void SetUp() override { platform::Application->Initialize(CalculatorFacts()); }
 };
 
-bool onAPhone = false;
+int phoneWidth = 0;
 
 } // namespace
 
-bool scenarios::OnAPhone() {
-    return onAPhone;
+int scenarios::OnAPhone() {
+    return phoneWidth;
 }
 
-void scenarios::SetOnAPhone() {
-    onAPhone = true;
+void scenarios::SetOnAPhone(int width) {
+    phoneWidth = width;
 }
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--touch-layout") {
-            scenarios::SetOnAPhone();
+        constexpr std::string_view flag = "--touch-layout=";
+        if (const std::string_view arg = argv[i]; arg.starts_with(flag)) {
+            scenarios::SetOnAPhone(std::atoi(arg.substr(flag.size()).data()));
         }
     }
     ::testing::AddGlobalTestEnvironment(new Desktop);

@@ -194,7 +194,16 @@ struct Point {
     double Y;
 };
 
+// Scrolled into view first, as a user scrolls to what they act on: a point
+// outside the viewport hits nothing.
+void InView(const val& element) {
+    val options = val::object();
+    options.set("block", "nearest");
+    element.call<void>("scrollIntoView", options);
+}
+
 Point Centre(const val& element) {
+    InView(element);
     const val r = element.call<val>("getBoundingClientRect");
     return {r["left"].as<double>() + r["width"].as<double>() / 2,
             r["top"].as<double>() + r["height"].as<double>() / 2};
@@ -246,6 +255,7 @@ public:
     void ClickItem(TRadioGroup& group, int index, Spot spot) override {
         const val row =
             Radios(group)[static_cast<unsigned>(index)].call<val>("closest", val("label"));
+        InView(row);
         const val r = row.call<val>("getBoundingClientRect");
         const double y = r["top"].as<double>() + r["height"].as<double>() / 2;
         // On the caption just right of the mark, or at the far end of the

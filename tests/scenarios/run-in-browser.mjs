@@ -82,7 +82,8 @@ try {
   page.on('console', (message) => {
     (message.type() === 'error' ? process.stderr : process.stdout).write(`${message.text()}\n`);
   });
-  const args = values.screen ? [...positionals, '--touch-layout'] : positionals;
+  const args = values.screen
+    ? [...positionals, `--touch-layout=${values.screen.split('x')[0]}`] : positionals;
   await page.goto(`${origin}/?${encodeURIComponent(JSON.stringify(args))}`);
   passed = await ended;
 } finally {
