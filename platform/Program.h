@@ -27,6 +27,8 @@ struct ProgramFacts {
     std::string_view NoWaylandPlugin = {};
     std::string_view CannotConnect = {};
     std::string_view ToolkitFailure = {};
+    // The address space ran out (ulimit -v).
+    std::string_view OutOfMemory = {};
     // The display went away while the window was open; "%s" takes its name.
     std::string_view DisplayLost = {};
     // The context menu of a read-only edit box.

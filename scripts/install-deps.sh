@@ -37,7 +37,7 @@ if ! command -v npm >/dev/null; then
     web_test_pkgs+=(npm)
 fi
 test_pkgs=(googletest libgtest-dev xvfb xauth xfonts-base xdotool xclip x11-utils imagemagick libx11-dev openbox
-    dbus-daemon dbus-bin at-spi2-core python3-pyatspi
+    dbus-daemon dbus-bin at-spi2-core python3-pyatspi procps
     clang libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file zip lintian
     weston libweston-10-dev qt6-wayland)

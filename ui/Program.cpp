@@ -22,6 +22,7 @@ constexpr platform::ProgramFacts kFacts{
                        "(в этой установке Qt есть: %s)",
     .CannotConnect = "не удалось подключиться к дисплею «%s»",
     .ToolkitFailure = "%s",
+    .OutOfMemory = "недостаточно памяти",
     .DisplayLost = "потеряно соединение с дисплеем «%s», окно закрыто",
     .CopyCommand = "Копировать",
     .SelectAllCommand = "Выделить все",

@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <pthread.h>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -152,10 +153,70 @@ bool OutOfFileDescriptors() {
     return exhausted;
 }
 
+// Whether a block of `bytes` of address space can be had now.
+bool RoomFor(std::size_t bytes) {
+    void* block =
+        ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) {
+        return false;
+    }
+    ::munmap(block, bytes);
+    return true;
+}
+
+// A toolkit that cannot map what it needs under a limit of address space
+// (ulimit -v) fails wherever the next mapping did not fit, often with a
+// reason of its own that names something else (the display). The limit is
+// the cause when a modest block cannot be had now either.
+bool OutOfMemory() {
+    return !RoomFor(std::size_t{32} << 20) && errno == ENOMEM;
+}
+
+// Qt starts threads of its own as it connects (the session bus's, the X11
+// event reader's) and waits for them; one that cannot start leaves it
+// waiting for good. A thread takes its whole stack out of the address space
+// as it starts, 8 MB by default, where these need a small part of one: each
+// gets 1 MB.
+void* Nothing(void*) {
+    return nullptr;
+}
+
+void SmallThreadStacks() {
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) == 0) {
+        pthread_attr_setstacksize(&attributes, std::size_t{1} << 20);
+        pthread_setattr_default_np(&attributes);
+        pthread_attr_destroy(&attributes);
+    }
+}
+
+// Under a limit of address space too tight for Qt's start, Qt does not fail
+// cleanly: a thread it waits for does not start, or its bus connection
+// crashes on a failed allocation. What the start takes beyond this point
+// (the toolkit's plugins, fonts and threads: measured on X11 with a session
+// bus, the window opened with 12.5 MB to spare here and Qt crashed with
+// 10.5) must be there first, with a margin, and a thread must be able to
+// start.
+bool RoomToStart() {
+    constexpr std::size_t kStart = std::size_t{16} << 20;
+    if (!RoomFor(kStart)) {
+        return false;
+    }
+    pthread_t thread;
+    if (pthread_create(&thread, nullptr, Nothing, nullptr) != 0) {
+        return false;
+    }
+    pthread_join(thread, nullptr);
+    return true;
+}
+
 [[noreturn]] void ExplainFailure(const QString& fatal) {
     const ProgramFacts& facts = Program();
     if (OutOfFileDescriptors()) {
         StartFailed(facts.ToolkitFailure, std::strerror(EMFILE));
+    }
+    if (OutOfMemory()) {
+        StartFailed(facts.OutOfMemory);
     }
     // A plugin asked for that this Qt does not have, display or none.
     QStringList said;
@@ -237,6 +298,10 @@ public:
     void Initialize() override {
         if (QCoreApplication::instance() == nullptr) {
             PrepareSession();
+            SmallThreadStacks();
+            if (!RoomToStart()) {
+                StartFailed(Program().OutOfMemory);
+            }
             const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
             heldOutput.Start();
             // Only the program's name: Qt takes no options from the command line.
