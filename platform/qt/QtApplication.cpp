@@ -18,7 +18,9 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +31,7 @@
 #include <pthread.h>
 #include <string>
 #include <sys/mman.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -283,6 +286,15 @@ bool WaylandConnectionLost(const QString& text) {
 
 void LoopMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtWarningMsg && WaylandConnectionLost(text)) {
+        // Qt's Wayland thread and the main thread may both find the
+        // connection gone: the first says so and ends the process, the
+        // other waits for that.
+        static std::atomic_flag said = ATOMIC_FLAG_INIT;
+        if (said.test_and_set()) {
+            for (;;) {
+                std::this_thread::sleep_for(std::chrono::hours(1));
+            }
+        }
         Say(Program().DisplayLost, DisplayName().toStdString());
         std::_Exit(1);
     }
