@@ -169,14 +169,19 @@ private:
 } // namespace
 
 LRESULT LinkAccessibleObject(HWND hwnd, WPARAM flags, UINT action) {
+    auto* createStandard = SystemFunction<decltype(CreateStdAccessibleObject)>(
+        L"oleacc.dll", "CreateStdAccessibleObject");
+    auto* resultFromObject =
+        SystemFunction<decltype(LresultFromObject)>(L"oleacc.dll", "LresultFromObject");
     IAccessible* system = nullptr;
-    if (FAILED(CreateStdAccessibleObject(hwnd, OBJID_CLIENT, __uuidof(IAccessible),
-                                         reinterpret_cast<void**>(&system)))) {
+    if (createStandard == nullptr || resultFromObject == nullptr ||
+        FAILED(createStandard(hwnd, OBJID_CLIENT, __uuidof(IAccessible),
+                              reinterpret_cast<void**>(&system)))) {
         return 0;
     }
     auto* link = new LinkAccessible(system, hwnd, action);
     const LRESULT result =
-        LresultFromObject(__uuidof(IAccessible), flags, static_cast<IAccessible*>(link));
+        resultFromObject(__uuidof(IAccessible), flags, static_cast<IAccessible*>(link));
     link->Release();
     return result;
 }
@@ -188,9 +193,11 @@ constexpr GUID kLiveSettingProperty = {
 constexpr LONG kPolite = 1;
 
 void MarkPoliteLiveRegion(HWND hwnd) {
+    auto* create = SystemFunction<decltype(CoCreateInstance)>(L"ole32.dll", "CoCreateInstance");
     IAccPropServices* services = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IAccPropServices, reinterpret_cast<void**>(&services)))) {
+    if (!ComReady() || create == nullptr ||
+        FAILED(create(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                      reinterpret_cast<void**>(&services)))) {
         return;
     }
     VARIANT polite{};

@@ -1,10 +1,10 @@
-// The application object's side on Windows: common controls, COM for the
-// shell, and the message loop with the dialog keys.
+// The application object's side on Windows: common controls and the message
+// loop with the dialog keys. COM, for the shell and screen readers, starts
+// only when one of them first needs it.
 
 #include "Win32Window.h"
 
 #include <commctrl.h>
-#include <objbase.h>
 
 namespace platform::win32 {
 
@@ -26,20 +26,11 @@ bool Dispatch(MSG& msg) {
 
 class ApplicationPeer final : public backend::ApplicationPeer {
 public:
-    ~ApplicationPeer() override {
-        if (comReady_) {
-            CoUninitialize();
-        }
-    }
+    ~ApplicationPeer() override { EndCom(); }
 
     void Initialize() override {
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
         InitCommonControlsEx(&controls);
-        // Some of the shell's handlers for addresses are COM objects.
-        if (!comReady_) {
-            comReady_ = SUCCEEDED(
-                CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
-        }
     }
 
     // Windows does not end the process from inside GetMessage: a lost
@@ -63,9 +54,6 @@ public:
             Dispatch(msg);
         }
     }
-
-private:
-    bool comReady_ = false;
 };
 
 } // namespace

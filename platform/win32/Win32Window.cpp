@@ -5,6 +5,7 @@
 #include "Win32Window.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 
 #include <algorithm>
 
@@ -192,6 +193,40 @@ bool RouteToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     default:
         return false;
     }
+}
+
+FARPROC SystemFunction(const wchar_t* dll, const char* name) {
+    HMODULE module = GetModuleHandleW(dll);
+    if (module == nullptr) {
+        module = LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    }
+    return module != nullptr ? GetProcAddress(module, name) : nullptr;
+}
+
+namespace {
+enum class Com { NotYet, Ready, Unavailable } com = Com::NotYet;
+}
+
+bool ComReady() {
+    if (com == Com::NotYet) {
+        using Initialize = HRESULT WINAPI(void*, DWORD);
+        auto* initialize = SystemFunction<Initialize>(L"ole32.dll", "CoInitializeEx");
+        com = initialize != nullptr && SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED |
+                                                                         COINIT_DISABLE_OLE1DDE))
+                  ? Com::Ready
+                  : Com::Unavailable;
+    }
+    return com == Com::Ready;
+}
+
+void EndCom() {
+    if (com == Com::Ready) {
+        using Uninitialize = void WINAPI();
+        if (auto* uninitialize = SystemFunction<Uninitialize>(L"ole32.dll", "CoUninitialize")) {
+            uninitialize();
+        }
+    }
+    com = Com::NotYet;
 }
 
 } // namespace platform::win32

@@ -228,4 +228,20 @@ void MarkPoliteLiveRegion(HWND hwnd);
 // children's peers. Returns false for messages the default should handle.
 bool RouteToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
+// A function of one of Windows' own DLLs, loaded from the system folder the
+// first time it is asked for: the shell and COM, which only opening a link
+// needs, and the accessibility library, which only a screen reader asks
+// for, then cost the window's start-up nothing. Null where the system lacks
+// it. (The program imports only what every start needs.)
+FARPROC SystemFunction(const wchar_t* dll, const char* name);
+template <typename Function> Function* SystemFunction(const wchar_t* dll, const char* name) {
+    return reinterpret_cast<Function*>(reinterpret_cast<void*>(SystemFunction(dll, name)));
+}
+
+// COM on this thread, started the first time something needs it (the
+// shell's handlers for some addresses, the accessibility property service)
+// and ended with the application. False where it cannot be had.
+bool ComReady();
+void EndCom();
+
 } // namespace platform::win32
