@@ -5,6 +5,7 @@
 //   frame-probe [--settle MS] [--timeout MS] [--trace] -- program [arguments...]
 //
 // Prints one line:  frame_ms=<t> settled_ms=<t> hwm_kb=<n> maxrss_kb=<n> cpu_ms=<t>
+//                   map_ms=<t> paint_ms=<t>
 //
 // How the first complete frame is found. Before starting the program the probe
 // asks the server for every new top-level window (SubstructureNotify on the
@@ -19,12 +20,12 @@
 // background (Qt creates its windows with background None), so these pixels
 // are the program's own painting, not the server clearing the window.
 //
-// Further repaints (focus, hover) may follow; settled_ms is the last damage
-// seen before the window stayed untouched for the settle time. Then VmHWM is
-// read from /proc/<pid>/status, the window is closed the way a window manager
-// does it (WM_DELETE_WINDOW); maxrss_kb and cpu_ms (user + system, the whole
-// run) come from wait4. --trace lists the window and damage events on stderr,
-// to check all this by eye.
+// map_ms is when that window was mapped, paint_ms the first damage on it
+// since (the first paint). Further repaints (focus, hover) may follow; settled_ms is the last
+// damage seen before the window stayed untouched for the settle time. Then VmHWM is read from
+// /proc/<pid>/status, the window is closed the way a window manager does it (WM_DELETE_WINDOW);
+// maxrss_kb and cpu_ms (user + system, the whole run) come from wait4. --trace lists the window and
+// damage events on stderr, to check all this by eye.
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -89,6 +90,12 @@ public:
             }
         }
         return count_ == drawn_.size();
+    }
+
+    // Whether a rectangle in root coordinates falls on the window at all.
+    bool Touches(const xcb_rectangle_t& area) const {
+        return area.x < window_.x + window_.w && window_.x < area.x + area.width &&
+               area.y < window_.y + window_.h && window_.y < area.y + area.height;
     }
 
 private:
@@ -193,6 +200,8 @@ int main(int argc, char** argv) {
     std::map<xcb_window_t, Rect> windows; // top-level windows by id, root coordinates
     xcb_window_t target = XCB_NONE;
     std::unique_ptr<Coverage> coverage;
+    double mapAt = -1;
+    double paintAt = -1;
     double frameAt = -1;
     double lastDamageAt = -1;
     int status = 0;
@@ -243,10 +252,14 @@ int main(int argc, char** argv) {
                 if (auto it = windows.find(e->window); target == XCB_NONE && it != windows.end()) {
                     target = e->window;
                     coverage = std::make_unique<Coverage>(it->second);
+                    mapAt = at;
                 }
             } else if (type == damageNotify) {
                 auto* e = reinterpret_cast<xcb_damage_notify_event_t*>(event);
                 trace("damage", e->drawable, e->area.x, e->area.y, e->area.width, e->area.height);
+                if (coverage && paintAt < 0 && coverage->Touches(e->area)) {
+                    paintAt = at;
+                }
                 if (coverage && frameAt < 0 && coverage->Add(e->area)) {
                     frameAt = at;
                 }
@@ -299,8 +312,9 @@ int main(int argc, char** argv) {
     const auto ms = [](const timeval& t) {
         return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
     };
-    std::printf("frame_ms=%.2f settled_ms=%.2f hwm_kb=%ld maxrss_kb=%ld cpu_ms=%.1f\n",
+    std::printf("frame_ms=%.2f settled_ms=%.2f hwm_kb=%ld maxrss_kb=%ld cpu_ms=%.1f map_ms=%.2f "
+                "paint_ms=%.2f\n",
                 frameAt - start, lastDamageAt - start, hwmKb, usage.ru_maxrss,
-                ms(usage.ru_utime) + ms(usage.ru_stime));
+                ms(usage.ru_utime) + ms(usage.ru_stime), mapAt - start, paintAt - start);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -244,9 +245,14 @@ public:
     // The frame's font is its caption's; each button keeps its own.
     void SetItemFont(int index, const TFontData& font) override {
         if (HWND button = Button(index)) {
-            OwnedFont made = MakeFont(font);
-            SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(made.Get()), TRUE);
-            itemFonts_[static_cast<std::size_t>(index)] = std::move(made);
+            auto& [data, made] = itemFonts_[static_cast<std::size_t>(index)];
+            if (data == font && made.Get() != nullptr) {
+                return;
+            }
+            OwnedFont fresh = MakeFont(font);
+            SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(fresh.Get()), TRUE);
+            data = font;
+            made = std::move(fresh);
         }
     }
 
@@ -397,7 +403,7 @@ private:
 
     TRadioGroup& group_;
     std::vector<HWND> buttons_;
-    std::vector<OwnedFont> itemFonts_;
+    std::vector<std::pair<std::optional<TFontData>, OwnedFont>> itemFonts_;
 };
 
 // A single-line edit box; read-only, its text can still be selected and copied.

@@ -59,19 +59,30 @@ OwnedFont MakeFont(const TFontData& font) {
     return OwnedFont(CreateFontIndirectW(&log));
 }
 
+namespace {
+// Text is measured on one memory device context made like the screen's,
+// kept for the process: asking the system for the screen's own each time
+// costs more than the measuring (under Wine, a good part of the start-up).
+HDC MeasuringDC() {
+    static const struct MeasuringDC {
+        HDC Get() const { return dc; }
+        HDC dc = CreateCompatibleDC(nullptr);
+    } measuring;
+    return measuring.Get();
+}
+} // namespace
+
 TEXTMETRICW MetricsOf(HFONT font) {
-    const WindowDC screen(nullptr);
-    const SelectedObject selected(screen.Get(), font);
+    const SelectedObject selected(MeasuringDC(), font);
     TEXTMETRICW metrics{};
-    GetTextMetricsW(screen.Get(), &metrics);
+    GetTextMetricsW(MeasuringDC(), &metrics);
     return metrics;
 }
 
 TSize TextExtentOf(HFONT font, std::wstring_view text) {
-    const WindowDC screen(nullptr);
-    const SelectedObject selected(screen.Get(), font);
+    const SelectedObject selected(MeasuringDC(), font);
     RECT extent{};
-    DrawTextW(screen.Get(), text.data(), static_cast<int>(text.size()), &extent,
+    DrawTextW(MeasuringDC(), text.data(), static_cast<int>(text.size()), &extent,
               DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     return {extent.right - extent.left, extent.bottom - extent.top};
 }
@@ -129,13 +140,23 @@ ChildWindow* ChildWindow::FromWindow(HWND hwnd) {
     return reinterpret_cast<ChildWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
+// Handed the same place again as the controls settle, the window is left
+// alone: under Wine each move costs most of a millisecond.
 void ChildWindow::Place(const TRect& b) {
+    if (placed_ == b) {
+        return;
+    }
+    placed_ = b;
     SetWindowPos(hwnd_, nullptr, b.Left, b.Top, b.Width, b.Height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The window keeps using the font it was given until it has the new one;
 // only then does the old one go.
 void ChildWindow::UseFont(const TFontData& font) {
+    if (fontData_ == font && font_.Get() != nullptr) {
+        return; // handed the same again, as the controls do as they settle
+    }
+    fontData_ = font;
     OwnedFont made = MakeFont(font);
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(made.Get()), TRUE);
     font_ = std::move(made);

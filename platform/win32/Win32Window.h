@@ -19,6 +19,7 @@
 #endif
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -189,6 +190,8 @@ private:
                                          UINT_PTR id, DWORD_PTR data);
     HWND hwnd_ = nullptr;
     OwnedFont font_;
+    std::optional<TFontData> fontData_;
+    std::optional<TRect> placed_;
 };
 
 // A peer of the given interface on one child window.
