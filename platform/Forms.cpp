@@ -380,7 +380,12 @@ void TForm::Close() {
 
 void TForm::Announce(const String& text) {
     pendingAnnouncement_ = text;
-    if (eventDepth_ == 0) {
+    SayAnnouncement();
+}
+
+// Outside any event handler, what waits to be said is said now.
+void TForm::SayAnnouncement() {
+    if (eventDepth_ == 0 && !pendingAnnouncement_.empty()) {
         FormPeer().Announce(std::exchange(pendingAnnouncement_, String()));
     }
 }
@@ -392,8 +397,9 @@ TForm::EventScope::EventScope(TForm* form) : form_(form) {
 }
 
 TForm::EventScope::~EventScope() {
-    if (form_ != nullptr && --form_->eventDepth_ == 0 && !form_->pendingAnnouncement_.empty()) {
-        form_->FormPeer().Announce(std::exchange(form_->pendingAnnouncement_, String()));
+    if (form_ != nullptr) {
+        --form_->eventDepth_;
+        form_->SayAnnouncement();
     }
 }
 

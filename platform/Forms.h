@@ -124,6 +124,7 @@ private:
     backend::FormPeer& FormPeer() const;
     void UpdateTabOrder();
     void Centre();
+    void SayAnnouncement();
     const layout::Form* ChosenLayout() const;
     // Gives every control the place, size and font that layout stores.
     void ApplyPlaces(const layout::Form& stored);

@@ -444,11 +444,12 @@ public:
     void SetTabOrder(const std::vector<backend::ControlPeer*>&) override {}
     bool TabCycleOpen() const override { return true; }
     // The room the page gives the window is the viewport's width, as the
-    // style sheet's media queries count it. On a phone the style sheet has laid the window out for
-    // one of a few widths and says which (--window-room, in pixels at the default font size): no
-    // more than that, so the program lays the window out exactly as the page already shows it. A
-    // window built for Node.js has a viewport only when the build gives it one, to write that
-    // layout.
+    // style sheet's media queries count it. On a phone the style sheet has
+    // laid the window out for one of a few widths and says which
+    // (--window-room, in pixels at the default font size): no more than
+    // that, so the program lays the window out exactly as the page already
+    // shows it. A window built for Node.js has a viewport only when the
+    // build gives it one, to write that layout.
     TRect WorkArea() const override {
         const val width = val::global("innerWidth");
         const val height = val::global("innerHeight");
@@ -456,16 +457,10 @@ public:
             return {};
         }
         int room = width.as<int>();
-        if (const val computedStyle = val::global("getComputedStyle");
-            computedStyle.typeOf().as<std::string>() == "function") {
-            const val style = computedStyle(Document()["documentElement"]);
-            const val parse = val::global("parseFloat");
-            const double laidOut =
-                parse(style.call<val>("getPropertyValue", val("--window-room"))).as<double>();
-            const double fontSize = parse(style["fontSize"]).as<double>();
-            if (laidOut > 0 && fontSize > 0) {
-                room = std::min(room, static_cast<int>(std::lround(laidOut * fontSize / 16)));
-            }
+        const double laidOut = RootStyleNumber("--window-room");
+        const double fontSize = RootStyleNumber("font-size");
+        if (laidOut > 0 && fontSize > 0) {
+            room = std::min(room, static_cast<int>(std::lround(laidOut * fontSize / 16)));
         }
         return {0, 0, room, height.isNumber() ? height.as<int>() : 0};
     }
@@ -489,13 +484,7 @@ public:
     // window's text follows it as it follows a denser screen, 16 pixels
     // counting as 96 dots per inch.
     int Dpi() const override {
-        const val computedStyle = val::global("getComputedStyle");
-        if (computedStyle.typeOf().as<std::string>() != "function") {
-            return Scaling::kDesignDpi;
-        }
-        const double size =
-            val::global("parseFloat")(computedStyle(Document()["documentElement"])["fontSize"])
-                .as<double>();
+        const double size = RootStyleNumber("font-size");
         return size > 0 ? static_cast<int>(std::lround(Scaling::kDesignDpi * size / 16))
                         : Scaling::kDesignDpi;
     }
@@ -508,6 +497,21 @@ public:
     void Announce(const String& text) override { status_.set("textContent", text); }
 
 private:
+    // A number the page's style gives its root element (a property, or a
+    // custom property the style sheet sets), or 0 where it has none, as
+    // in a window built for Node.js.
+    static double RootStyleNumber(const char* property) {
+        const val computedStyle = val::global("getComputedStyle");
+        if (computedStyle.typeOf().as<std::string>() != "function") {
+            return 0;
+        }
+        const double value =
+            val::global("parseFloat")(computedStyle(Document()["documentElement"])
+                                          .call<val>("getPropertyValue", val(property)))
+                .as<double>();
+        return std::isfinite(value) ? value : 0;
+    }
+
     // A window the page already shows stays shown while the program takes
     // it over; a new one waits, hidden, until the program shows it.
     static val CreateForm(const TForm& form) {

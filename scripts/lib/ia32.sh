@@ -7,6 +7,10 @@
 # programs. Sourced.
 #
 #   host_runs_i386     true when it does; otherwise sets ia32_reason to why not
+#   skip_unless_runs BITS
+#                      for a test of a BITS-bit program: where that is 32 and
+#                      the host cannot run it, says so and ends the test with
+#                      status 77 (CTest's skipped)
 #
 # The probe is the smallest i386 Linux program there is, written out byte by
 # byte so that it needs no compiler: an ELF header, one program header that
@@ -39,4 +43,11 @@ host_runs_i386() {
     # The shell says why the kernel refused it ("Exec format error").
     ia32_reason="this host cannot run 32-bit x86 programs (IA-32 emulation is off: an i386 program fails with \"${ia32_reason##*: }\")"
     return 1
+}
+
+skip_unless_runs() {
+    if [[ $1 == 32 ]] && ! host_runs_i386; then
+        echo "SKIPPED: $ia32_reason"
+        exit 77
+    fi
 }

@@ -9,14 +9,9 @@ bits=$1 exe=$(realpath "$2")
 shift 2
 lib=$(dirname "$0")/../../scripts/lib
 
-if [[ $bits == 32 ]]; then
-    # shellcheck source-path=SCRIPTDIR source=../../scripts/lib/ia32.sh
-    source "$lib/ia32.sh"
-    if ! host_runs_i386; then
-        echo "SKIPPED: $ia32_reason"
-        exit 77
-    fi
-fi
+# shellcheck source-path=SCRIPTDIR source=../../scripts/lib/ia32.sh
+source "$lib/ia32.sh"
+skip_unless_runs "$bits"
 
 # shellcheck source-path=SCRIPTDIR source=../../scripts/lib/xserver.sh
 source "$lib/xserver.sh"
