@@ -152,7 +152,12 @@ public:
     // The dialog manager's Tab follows the z-order of each window's
     // children: every control goes right after the one before it in the
     // keyboard order that shares its parent, the first of each at the top.
+    // Before the controls have their windows, the order waits for them.
     void SetTabOrder(const std::vector<backend::ControlPeer*>& order) override {
+        if (!childrenMade_) {
+            tabOrder_ = order;
+            return;
+        }
         std::vector<std::pair<HWND, HWND>> lastOfParent;
         for (const backend::ControlPeer* peer : order) {
             auto* hwnd = static_cast<HWND>(peer->Handle());
@@ -162,8 +167,27 @@ public:
             if (last == lastOfParent.end()) {
                 last = lastOfParent.insert(last, {parent, HWND_TOP});
             }
-            SetWindowPos(hwnd, last->second, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            // Made in that order, the windows mostly are in it already.
+            const HWND above = GetWindow(hwnd, GW_HWNDPREV);
+            if (above != (last->second == HWND_TOP ? nullptr : last->second)) {
+                SetWindowPos(hwnd, last->second, 0, 0, 0, 0,
+                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            }
             last->second = hwnd;
+        }
+    }
+
+    bool Register(ChildWindow& child) override {
+        children_.push_back(&child);
+        return childrenMade_;
+    }
+    void Unregister(ChildWindow& child) override {
+        std::erase(children_, &child);
+        std::erase_if(tabOrder_, [&child](const backend::ControlPeer* peer) {
+            return dynamic_cast<const ChildWindow*>(peer) == &child;
+        });
+        if (status_ == &child) {
+            status_ = nullptr;
         }
     }
 
@@ -195,6 +219,7 @@ public:
     }
 
     void Show() override {
+        MakeChildren();
         ShowWindow(hwnd_, SW_SHOW);
         UpdateWindow(hwnd_);
         shown_ = true;
@@ -220,20 +245,20 @@ public:
     int Dpi() const override { return dpi_; }
 
     int TextHeight(const TFontData& font) const override {
-        const OwnedFont made = MakeFont(font);
         // Without a device to measure on, the em height is the nearest guess.
-        const int height = TextHeightOf(made.Get());
+        const int height = TextHeightOf(Get(FontFor(font)));
         return height > 0 ? height : std::abs(font.Height);
     }
 
-    void StatusShownIn(HWND box) override { status_ = box; }
+    void StatusShownIn(const ChildWindow& box) override { status_ = &box; }
 
     // Said through the box that shows the status: a screen reader told its
     // live region changed reads the box, its caption and its new text, as
     // the announcement has them, wherever the focus is.
     void Announce(const String&) override {
-        if (status_ != nullptr && IsWindow(status_)) {
-            NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, status_, OBJID_CLIENT, CHILDID_SELF);
+        if (status_ != nullptr && status_->HasWindow()) {
+            NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, status_->Window(), OBJID_CLIENT,
+                           CHILDID_SELF);
         }
     }
 
@@ -311,6 +336,19 @@ public:
     void Attach(HWND hwnd) { hwnd_ = hwnd; }
 
 private:
+    // The children's windows, each made once with all it was told so far,
+    // parents first; then their keyboard order.
+    void MakeChildren() {
+        if (childrenMade_) {
+            return;
+        }
+        childrenMade_ = true;
+        for (std::size_t i = 0; i < children_.size(); ++i) {
+            children_[i]->Window();
+        }
+        SetTabOrder(std::exchange(tabOrder_, {}));
+    }
+
     // The bounds are those of the client area, in device pixels; the frame
     // around them is the system's at the window's density.
     void Resize() {
@@ -327,8 +365,11 @@ private:
     int dpi_ = 96;
     TColor color_ = clBtnFace;
     ColorBrush background_{clBtnFace};
-    HWND status_ = nullptr; // the read-only box last given a text
+    const ChildWindow* status_ = nullptr; // the read-only box last given a text
     bool shown_ = false;
+    std::vector<ChildWindow*> children_; // in the order they were made
+    bool childrenMade_ = false;
+    std::vector<backend::ControlPeer*> tabOrder_; // waiting for the windows
 };
 
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -16,26 +16,10 @@ namespace platform::win32 {
 
 namespace {
 
-void SetWindowCaption(HWND hwnd, const String& caption) {
-    SetWindowTextW(hwnd, Widen(caption).c_str());
-}
-
-std::wstring WindowText(HWND hwnd) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    text.resize(
-        static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 // Where a group box's caption ends: the system draws it one average
 // character in from the frame's left edge.
-int CaptionEndOf(HWND frame, HFONT font) {
-    return MetricsOf(font).tmAveCharWidth + TextExtentOf(font, WindowText(frame)).Width;
-}
-
-void SetStyleBit(HWND hwnd, LONG_PTR bit, bool on) {
-    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
-    SetWindowLongPtrW(hwnd, GWL_STYLE, on ? style | bit : style & ~bit);
+int CaptionEndOf(std::wstring_view caption, HFONT font) {
+    return MetricsOf(font).tmAveCharWidth + TextExtentOf(font, caption).Width;
 }
 
 // One line of static text that reports the mouse: enter, leave, a click and
@@ -55,7 +39,7 @@ public:
     LabelPeer(const LabelPeer&) = delete;
     LabelPeer& operator=(const LabelPeer&) = delete;
 
-    void SetCaption(const String& caption) override { SetWindowCaption(Window(), caption); }
+    void SetCaption(const String& caption) override { SetText(Widen(caption)); }
     void SetCursor(TCursor cursor) override { cursor_ = cursor; }
 
     void SetFont(const TFontData& font) override {
@@ -65,8 +49,10 @@ public:
 
     void SetLink(bool link, const String&) override {
         link_ = link;
-        SetStyleBit(Window(), WS_TABSTOP, link);
-        InvalidateRect(Window(), nullptr, TRUE);
+        SetStyleBit(WS_TABSTOP, link);
+        if (HasWindow()) {
+            InvalidateRect(Window(), nullptr, TRUE);
+        }
     }
 
     TSize TextExtent(const String& text) const override {
@@ -222,8 +208,8 @@ public:
     explicit GroupBoxPeer(TGroupBox& control)
         : ChildPeer(control, L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT) {}
 
-    void SetCaption(const String& caption) override { SetWindowCaption(Window(), caption); }
-    int CaptionExtent() const override { return CaptionEndOf(Window(), Font()); }
+    void SetCaption(const String& caption) override { SetText(Widen(caption)); }
+    int CaptionExtent() const override { return CaptionEndOf(Text(), Font()); }
 };
 
 // A group box of auto radio buttons, each where the control places it. The
@@ -239,80 +225,88 @@ public:
         : ChildPeer(control, L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT),
           group_(control) {}
 
-    void SetCaption(const String& caption) override { SetWindowCaption(Window(), caption); }
-    int CaptionExtent() const override { return CaptionEndOf(Window(), Font()); }
+    void SetCaption(const String& caption) override { SetText(Widen(caption)); }
+    int CaptionExtent() const override { return CaptionEndOf(Text(), Font()); }
 
     // The frame's font is its caption's; each button keeps its own.
     void SetItemFont(int index, const TFontData& font) override {
-        if (HWND button = Button(index)) {
-            auto& [data, made] = itemFonts_[static_cast<std::size_t>(index)];
-            if (data == font && made.Get() != nullptr) {
+        if (Item* item = ItemAt(index)) {
+            if (item->FontData == font && item->Font != nullptr) {
                 return;
             }
-            OwnedFont fresh = MakeFont(font);
-            SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(fresh.Get()), TRUE);
-            data = font;
-            made = std::move(fresh);
+            SharedFont fresh = FontFor(font);
+            if (item->Button != nullptr) {
+                SendMessageW(item->Button, WM_SETFONT, reinterpret_cast<WPARAM>(Get(fresh)), TRUE);
+            }
+            item->FontData = font;
+            item->Font = std::move(fresh);
         }
     }
 
     // The circle, the gap after it and the text, with room for the focus
     // rectangle the button draws round its text.
     int ItemExtent(int index) const override {
-        HWND button = Button(index);
-        if (button == nullptr) {
+        const Item* item = ItemAt(index);
+        if (item == nullptr) {
             return 0;
         }
-        auto* font = reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0));
+        HFONT font = item->Font != nullptr ? Get(item->Font) : Font();
         return GetSystemMetrics(SM_CXMENUCHECK) + MetricsOf(font).tmAveCharWidth / 2 +
-               TextExtentOf(font, WindowText(button)).Width + 2;
+               TextExtentOf(font, item->Text).Width + 2;
     }
 
     void SetItems(const std::vector<String>& items) override {
-        for (HWND button : buttons_) {
-            DestroyWindow(button);
+        for (Item& item : items_) {
+            if (item.Button != nullptr) {
+                Disown(item.Button);
+                DestroyWindow(item.Button);
+            }
         }
-        buttons_.clear();
-        itemFonts_.clear();
-        for (const String& item : items) {
-            const DWORD style =
-                WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (buttons_.empty() ? WS_GROUP : 0);
-            HWND button =
-                CreateWindowExW(0, L"BUTTON", Widen(item).c_str(), style, 0, 0, 0, 0, Window(),
-                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(buttons_.size() + 1)),
-                                GetModuleHandleW(nullptr), nullptr);
-            SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
-            Adopt(button);
-            SetWindowSubclass(button, ItemProc, 0, reinterpret_cast<DWORD_PTR>(this));
-            buttons_.push_back(button);
-            itemFonts_.emplace_back();
+        items_.clear();
+        for (const String& text : items) {
+            items_.emplace_back().Text = Widen(text);
+        }
+        if (HasWindow()) {
+            MakeButtons();
         }
     }
 
     void SetItemBounds(int index, const TRect& b) override {
-        if (HWND button = Button(index)) {
-            SetWindowPos(button, nullptr, b.Left, b.Top, b.Width, b.Height,
-                         SWP_NOZORDER | SWP_NOACTIVATE);
+        if (Item* item = ItemAt(index); item != nullptr && item->Place != b) {
+            item->Place = b; // handed the same again as the controls settle, it stays
+            if (item->Button != nullptr) {
+                SetWindowPos(item->Button, nullptr, b.Left, b.Top, b.Width, b.Height,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+            }
         }
     }
 
     // BM_SETCHECK sends no notification: nothing reports back to the control.
     void SetChecked(int index) override {
-        for (std::size_t i = 0; i < buttons_.size(); ++i) {
-            SendMessageW(buttons_[i], BM_SETCHECK,
-                         static_cast<int>(i) == index ? BST_CHECKED : BST_UNCHECKED, 0);
+        checked_ = index;
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            if (HWND button = items_[i].Button) {
+                const WPARAM state = static_cast<int>(i) == index ? BST_CHECKED : BST_UNCHECKED;
+                if (static_cast<WPARAM>(SendMessageW(button, BM_GETCHECK, 0, 0)) != state) {
+                    SendMessageW(button, BM_SETCHECK, state, 0);
+                }
+            }
         }
     }
 
     void SetTabStop(int index) override {
-        for (std::size_t i = 0; i < buttons_.size(); ++i) {
-            SetStyleBit(buttons_[i], WS_TABSTOP, static_cast<int>(i) == index);
+        tabStop_ = index;
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            if (HWND button = items_[i].Button) {
+                SetButtonStyle(button, WS_TABSTOP, static_cast<int>(i) == index);
+            }
         }
     }
 
     void FocusItem(int index) override {
-        if (HWND button = Button(index)) {
-            ::SetFocus(button);
+        Window(); // the buttons come with it
+        if (const Item* item = ItemAt(index); item != nullptr && item->Button != nullptr) {
+            ::SetFocus(item->Button);
         }
     }
 
@@ -321,11 +315,23 @@ public:
     int CaptionHeight() const override { return TextHeightOf(Font()); }
 
     // A themed button has its parent paint the background into the
-    // button's own device context, with the button's font already chosen.
-    // The frame selects its caption's font there, and Wine leaves it so:
-    // the item would be drawn in the frame's font rather than its own.
-    // The frame gives the context back as it found it.
+    // button's own device context (the client area alone, and nothing
+    // else asks a frame for only that). Behind a button, inside the frame,
+    // there is only the form's colour: drawing the whole frame and its
+    // caption there, clipped away but for that, made up most of the
+    // window's first paint under Wine.
+    //
+    // Otherwise the frame selects its caption's font into the context, and
+    // Wine leaves it so: the item would be drawn in the frame's font rather
+    // than its own. The frame gives the context back as it found it.
     bool Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
+        if (message == WM_PRINTCLIENT && lParam == PRF_CLIENT && wParam != 0) {
+            RECT area{};
+            GetClientRect(Window(), &area);
+            FillRect(reinterpret_cast<HDC>(wParam), &area, form_.Background());
+            result = 0;
+            return true;
+        }
         if ((message == WM_PRINTCLIENT || message == WM_ERASEBKGND) && wParam != 0) {
             auto* dc = reinterpret_cast<HDC>(wParam);
             const int saved = SaveDC(dc);
@@ -383,6 +389,10 @@ private:
             break;
         case WM_NCDESTROY:
             RemoveWindowSubclass(hwnd, ItemProc, id);
+            peer->Disown(hwnd);
+            if (Item* item = peer->ItemAt(peer->IndexOf(hwnd))) {
+                item->Button = nullptr;
+            }
             break;
         default:
             break;
@@ -390,20 +400,71 @@ private:
         return DefSubclassProc(hwnd, message, wParam, lParam);
     }
 
-    HWND Button(int index) const {
-        return index >= 0 && index < static_cast<int>(buttons_.size())
-                   ? buttons_[static_cast<std::size_t>(index)]
-                   : nullptr;
+    // One radio button: what the control told it, and its window once made.
+    struct Item {
+        std::wstring Text;
+        std::optional<TFontData> FontData;
+        SharedFont Font;
+        TRect Place; // a button is made with no size
+        HWND Button = nullptr;
+    };
+
+    void Created() override { MakeButtons(); }
+
+    // The buttons, each made once in its place with its text, font, check
+    // and tab stop; the first starts the group.
+    void MakeButtons() {
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            Item& item = items_[i];
+            const bool first = i == 0;
+            const int index = static_cast<int>(i);
+            const DWORD style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON |
+                                (first ? WS_GROUP : 0) | (index == tabStop_ ? WS_TABSTOP : 0);
+            const TRect& b = item.Place;
+            item.Button = CreateWindowExW(0, L"BUTTON", item.Text.c_str(), style, b.Left, b.Top,
+                                          b.Width, b.Height, Window(),
+                                          reinterpret_cast<HMENU>(static_cast<UINT_PTR>(i + 1)),
+                                          GetModuleHandleW(nullptr), nullptr);
+            if (item.Button == nullptr) {
+                continue;
+            }
+            HFONT font = item.Font != nullptr ? Get(item.Font) : Font();
+            SendMessageW(item.Button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+            if (index == checked_) {
+                SendMessageW(item.Button, BM_SETCHECK, BST_CHECKED, 0);
+            }
+            Adopt(item.Button);
+            SetWindowSubclass(item.Button, ItemProc, 0, reinterpret_cast<DWORD_PTR>(this));
+        }
     }
 
+    static void SetButtonStyle(HWND button, DWORD bit, bool on) {
+        const auto style = static_cast<DWORD>(GetWindowLongPtrW(button, GWL_STYLE));
+        if (const DWORD wanted = on ? style | bit : style & ~bit; wanted != style) {
+            SetWindowLongPtrW(button, GWL_STYLE, static_cast<LONG_PTR>(wanted));
+        }
+    }
+
+    Item* ItemAt(int index) {
+        return index >= 0 && index < static_cast<int>(items_.size())
+                   ? &items_[static_cast<std::size_t>(index)]
+                   : nullptr;
+    }
+    const Item* ItemAt(int index) const { return const_cast<RadioGroupPeer*>(this)->ItemAt(index); }
+
     int IndexOf(HWND button) const {
-        const auto at = std::find(buttons_.begin(), buttons_.end(), button);
-        return at == buttons_.end() ? -1 : static_cast<int>(at - buttons_.begin());
+        if (button == nullptr) {
+            return -1;
+        }
+        const auto at = std::find_if(items_.begin(), items_.end(),
+                                     [button](const Item& item) { return item.Button == button; });
+        return at == items_.end() ? -1 : static_cast<int>(at - items_.begin());
     }
 
     TRadioGroup& group_;
-    std::vector<HWND> buttons_;
-    std::vector<std::pair<std::optional<TFontData>, OwnedFont>> itemFonts_;
+    std::vector<Item> items_;
+    int checked_ = -1;
+    int tabStop_ = -1;
 };
 
 // A single-line edit box; read-only, its text can still be selected and copied.
@@ -416,15 +477,19 @@ public:
     // A read-only box shows the window's status: the form announces it
     // through the box, so a screen reader reads the box itself.
     void SetText(const String& text) override {
-        SetWindowCaption(Window(), text);
+        ChildWindow::SetText(Widen(text));
         if (readOnly_) {
-            FormOf(control_).StatusShownIn(Window());
+            form_.StatusShownIn(*this);
         }
     }
 
     void SetReadOnly(bool readOnly) override {
         readOnly_ = readOnly;
-        SendMessageW(Window(), EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
+        if (HasWindow()) {
+            SendMessageW(Window(), EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
+        } else {
+            SetStyleBit(ES_READONLY, readOnly);
+        }
     }
 
     // The first time a screen reader asks for the box, it is marked as a

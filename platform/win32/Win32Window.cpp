@@ -8,6 +8,8 @@
 #include <objbase.h>
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 namespace platform::win32 {
 
@@ -57,6 +59,25 @@ OwnedFont MakeFont(const TFontData& font) {
     const int normal = MetricsOf(made.Get()).tmAveCharWidth;
     log.lfWidth = std::max(1, MulDiv(normal, font.Stretch, 100));
     return OwnedFont(CreateFontIndirectW(&log));
+}
+
+SharedFont FontFor(const TFontData& font) {
+    static std::vector<std::pair<TFontData, std::weak_ptr<const OwnedFont>>> fonts;
+    std::erase_if(fonts, [](const auto& entry) { return entry.second.expired(); });
+    for (const auto& [data, kept] : fonts) {
+        if (data == font) {
+            if (SharedFont shared = kept.lock()) {
+                return shared;
+            }
+        }
+    }
+    auto made = std::make_shared<const OwnedFont>(MakeFont(font));
+    fonts.emplace_back(font, made);
+    return made;
+}
+
+HFONT Get(const SharedFont& font) {
+    return font != nullptr ? font->Get() : nullptr;
 }
 
 namespace {
@@ -116,28 +137,68 @@ FormWindow& FormOf(const TControl& control) {
 }
 
 ChildWindow::ChildWindow(TControl& control, const wchar_t* windowClass, DWORD style, DWORD exStyle)
-    : control_(control) {
-    auto* parent = static_cast<HWND>(backend::ParentHandle(control));
-    static UINT_PTR nextId = 100;
-    hwnd_ = CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
-                            parent, reinterpret_cast<HMENU>(nextId++), GetModuleHandleW(nullptr),
-                            nullptr);
-    Adopt(hwnd_);
-    SetWindowSubclass(hwnd_, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    : control_(control), form_(FormOf(control)), windowClass_(windowClass), style_(style),
+      exStyle_(exStyle) {
+    if (form_.Register(*this)) {
+        Create();
+    }
 }
 
+namespace {
+// Which peer each of our child windows belongs to. Kept in the process: the
+// window's own user data would cost a round trip to the window system for
+// every window made.
+std::unordered_map<HWND, ChildWindow*>& Owners() {
+    static std::unordered_map<HWND, ChildWindow*> owners;
+    return owners;
+}
+} // namespace
+
 ChildWindow::~ChildWindow() {
+    form_.Unregister(*this);
+    std::erase_if(Owners(), [this](const auto& entry) { return entry.second == this; });
     if (hwnd_ != nullptr) {
         DestroyWindow(hwnd_);
     }
 }
 
+HWND ChildWindow::Window() const {
+    if (!made_) {
+        const_cast<ChildWindow*>(this)->Create();
+    }
+    return hwnd_;
+}
+
+void ChildWindow::Create() {
+    made_ = true;
+    auto* parent = static_cast<HWND>(backend::ParentHandle(control_));
+    static UINT_PTR nextId = 100;
+    const TRect& b = placed_;
+    hwnd_ = CreateWindowExW(exStyle_, windowClass_, text_.c_str(), WS_CHILD | WS_VISIBLE | style_,
+                            b.Left, b.Top, b.Width, b.Height, parent,
+                            reinterpret_cast<HMENU>(nextId++), GetModuleHandleW(nullptr), nullptr);
+    if (hwnd_ == nullptr) {
+        return;
+    }
+    Adopt(hwnd_);
+    SetWindowSubclass(hwnd_, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    if (HFONT font = Font()) {
+        SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+    Created();
+}
+
 void ChildWindow::Adopt(HWND hwnd) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    Owners()[hwnd] = this;
+}
+
+void ChildWindow::Disown(HWND hwnd) {
+    Owners().erase(hwnd);
 }
 
 ChildWindow* ChildWindow::FromWindow(HWND hwnd) {
-    return reinterpret_cast<ChildWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    const auto owner = Owners().find(hwnd);
+    return owner != Owners().end() ? owner->second : nullptr;
 }
 
 // Handed the same place again as the controls settle, the window is left
@@ -147,29 +208,54 @@ void ChildWindow::Place(const TRect& b) {
         return;
     }
     placed_ = b;
-    SetWindowPos(hwnd_, nullptr, b.Left, b.Top, b.Width, b.Height, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (hwnd_ != nullptr) {
+        SetWindowPos(hwnd_, nullptr, b.Left, b.Top, b.Width, b.Height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 // The window keeps using the font it was given until it has the new one;
 // only then does the old one go.
 void ChildWindow::UseFont(const TFontData& font) {
-    if (fontData_ == font && font_.Get() != nullptr) {
+    if (fontData_ == font && font_ != nullptr) {
         return; // handed the same again, as the controls do as they settle
     }
     fontData_ = font;
-    OwnedFont made = MakeFont(font);
-    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(made.Get()), TRUE);
+    SharedFont made = FontFor(font);
+    if (hwnd_ != nullptr) {
+        SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Get(made)), TRUE); // and redraws
+    }
     font_ = std::move(made);
-    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void ChildWindow::SetText(std::wstring text) {
+    if (text == text_) {
+        return;
+    }
+    text_ = std::move(text);
+    if (hwnd_ != nullptr) {
+        SetWindowTextW(hwnd_, text_.c_str());
+    }
+}
+
+// Reading the style is the process's own business; setting it, even to the
+// same, is a round trip to the window system.
+void ChildWindow::SetStyleBit(DWORD bit, bool on) {
+    style_ = on ? style_ | bit : style_ & ~bit;
+    if (hwnd_ != nullptr) {
+        const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE));
+        if (const DWORD wanted = on ? style | bit : style & ~bit; wanted != style) {
+            SetWindowLongPtrW(hwnd_, GWL_STYLE, static_cast<LONG_PTR>(wanted));
+        }
+    }
 }
 
 void ChildWindow::Command(HWND, WORD) {}
 
 HBRUSH ChildWindow::ChildColors(HWND, HDC dc) {
     // Captions, frames and radio buttons stand on the form's background.
-    const FormWindow& form = FormOf(control_);
-    SetBkColor(dc, ToColorRef(form.Color()));
-    return form.Background();
+    SetBkColor(dc, ToColorRef(form_.Color()));
+    return form_.Background();
 }
 
 bool ChildWindow::Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -182,6 +268,7 @@ LRESULT CALLBACK ChildWindow::SubclassProc(HWND hwnd, UINT message, WPARAM wPara
     if (message == WM_NCDESTROY) {
         // The window goes with its parent; the peer must not destroy it again.
         RemoveWindowSubclass(hwnd, SubclassProc, id);
+        peer->Disown(hwnd);
         peer->hwnd_ = nullptr;
         return DefSubclassProc(hwnd, message, wParam, lParam);
     }

@@ -19,6 +19,7 @@
 #endif
 #include <windows.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -130,6 +131,13 @@ private:
 // The font as given: its height is already in device pixels, and a stretch
 // other than 100 narrows (or widens) its characters by that share.
 OwnedFont MakeFont(const TFontData& font);
+// The one font for all that are handed the same font data, made when first
+// asked for and kept while any of them uses it: a window's controls mostly
+// share two or three, and each further font costs the system's text
+// drawing as much again.
+using SharedFont = std::shared_ptr<const OwnedFont>;
+SharedFont FontFor(const TFontData& font);
+HFONT Get(const SharedFont& font);
 // The font's metrics as the screen draws it.
 TEXTMETRICW MetricsOf(HFONT font);
 // The size one line of text takes in the font.
@@ -139,6 +147,8 @@ TSize TextExtentOf(HFONT font, std::wstring_view text);
 int TextHeightOf(HFONT font);
 COLORREF ToColorRef(TColor color);
 
+class ChildWindow;
+
 // What a child peer needs of the form its control sits in.
 class FormWindow : public backend::FormPeer {
 public:
@@ -146,22 +156,36 @@ public:
     virtual HBRUSH Background() const = 0;
     // A read-only box of the form has just been given a new text: the
     // status the form announces next is what that box shows.
-    virtual void StatusShownIn(HWND box) = 0;
+    virtual void StatusShownIn(const ChildWindow& box) = 0;
+    // The form makes its children's windows as it is first shown, in the
+    // order the children were made; one made after that gets its window at
+    // once (true).
+    virtual bool Register(ChildWindow& child) = 0;
+    virtual void Unregister(ChildWindow& child) = 0;
 };
 
 FormWindow& FormOf(const TControl& control);
 
 // The native side of a peer that is one child window of its parent's window:
-// the window itself, its font, and what the window and its own children
-// report. The peer's window sends its messages here, and so does every
-// further window the peer adopts (a radio group's buttons).
+// the window itself, its text, style, place and font, and what the window
+// and its own children report. The peer's window sends its messages here,
+// and so does every further window the peer adopts (a radio group's
+// buttons).
+//
+// The window is made when first needed: as the form is first shown, or
+// earlier when something asks for it. Until then the peer only keeps what
+// it is told, so the window is made once, in its place, with its text and
+// font: under Wine every change to a window that exists is a round trip to
+// the window system, and settling controls hand their peers several.
 class ChildWindow {
 public:
     virtual ~ChildWindow();
     ChildWindow(const ChildWindow&) = delete;
     ChildWindow& operator=(const ChildWindow&) = delete;
 
-    HWND Window() const { return hwnd_; }
+    // The window, made now (its parents' first) if it is not yet.
+    HWND Window() const;
+    bool HasWindow() const { return hwnd_ != nullptr; }
 
     // A window of this peer sent its parent a notification.
     virtual void Command(HWND from, WORD code);
@@ -175,23 +199,38 @@ public:
     static ChildWindow* FromWindow(HWND hwnd);
 
 protected:
-    // Creates the window inside the parent control's window.
+    // A window of this class and style inside the parent control's window.
     ChildWindow(TControl& control, const wchar_t* windowClass, DWORD style, DWORD exStyle = 0);
+    // The window has just been made: what only the peer holds goes to it.
+    virtual void Created() {}
     // Marks a further window (e.g. a radio button) as this peer's.
     void Adopt(HWND hwnd);
+    // Before such a window goes while the peer stays.
+    void Disown(HWND hwnd);
     void Place(const TRect& bounds);
     void UseFont(const TFontData& font);
-    HFONT Font() const { return font_.Get(); }
+    HFONT Font() const { return Get(font_); }
+    void SetText(std::wstring text);
+    const std::wstring& Text() const { return text_; }
+    void SetStyleBit(DWORD bit, bool on);
+    bool HasStyle(DWORD bit) const { return (style_ & bit) != 0; }
 
     TControl& control_;
+    FormWindow& form_;
 
 private:
+    void Create();
     static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                          UINT_PTR id, DWORD_PTR data);
+    const wchar_t* windowClass_;
+    DWORD style_;
+    DWORD exStyle_;
+    std::wstring text_;
+    TRect placed_; // a window is made with no size
     HWND hwnd_ = nullptr;
-    OwnedFont font_;
+    bool made_ = false; // once gone with its parent, a window is not made again
+    SharedFont font_;
     std::optional<TFontData> fontData_;
-    std::optional<TRect> placed_;
 };
 
 // A peer of the given interface on one child window.
