@@ -1,9 +1,12 @@
 // The window at the screen's pixel density: ctest runs these at 96, 144 and
-// 192 dots per inch (QT_FONT_DPI), where Qt scales every widget by the same
-// device pixel ratio. Each control keeps its stored place, and every caption
+// 192 dots per inch (--dpi), on a screen wide enough for the designed
+// layout. The density rule alone sizes the window, in the screen's pixels,
+// with no scaling of Qt's own on top: the same window as on Windows. Each
+// control keeps its stored place in those proportions, and every caption
 // and item fits inside its control, measured with the font's own metrics;
 // ctest measures the texts in two wider fonts as well.
 
+#include "Driver.h"
 #include "Unit1Layout.h"
 #include "WindowTest.h"
 
@@ -12,24 +15,28 @@
 #include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 
-#include <cstdlib>
-
 using namespace platform;
 
 namespace {
 
 int ScreenDpi() {
-    const char* dpi = std::getenv("QT_FONT_DPI");
-    return dpi != nullptr ? std::atoi(dpi) : 96;
+    return scenarios::Density();
 }
 
 using Scaling = CalculatorWindow;
 
+// Tahoma's line is 13, 21 and 27 pixels high at 11, 17 and 22 pixels: the
+// sizes follow 21/13 and 27/13, as the Windows program's do.
 TEST_F(Scaling, EveryControlKeepsItsPlaceRelativeToTheOthers) {
-    EXPECT_DOUBLE_EQ(window->devicePixelRatioF(), ScreenDpi() / 96.0);
-    EXPECT_EQ(window->size(), QSize(317, 310));
+    const int dpi = ScreenDpi();
+    const QSize expected = dpi == 192   ? QSize(658, 644)
+                           : dpi == 144 ? QSize(512, 501)
+                                        : QSize(317, 310);
+    EXPECT_DOUBLE_EQ(window->devicePixelRatioF(), 1.0);
+    EXPECT_EQ(window->size(), expected);
+    const platform::Scaling& scale = Form1->Scale();
     for (const layout::Control& c : Unit1Layout.Controls) {
-        const TRect& b = c.Bounds;
+        const TRect b = scale.Rect(c.Bounds);
         const QWidget* w = Find(std::string(c.Name).c_str());
         // Labels are fitted to their captions (below); their place is stored.
         const int width = c.Kind == layout::ControlKind::Label ? w->width() : b.Width;

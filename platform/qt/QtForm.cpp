@@ -251,10 +251,10 @@ public:
         }
     }
 
-    // Qt already scales its device-independent pixels by the screen's device
-    // pixel ratio, and its logical density is counted in those pixels: 96 on
-    // a screen Qt scales itself. Whatever density is left over (a font dpi
-    // Qt does not turn into a pixel ratio) goes through the density rule.
+    // The screen's density, for the density rule. Qt's own scaling is off
+    // (see PrepareSession): its pixels are the screen's. Only on Wayland,
+    // where the compositor scales, are they the compositor's, and the
+    // density is counted in those.
     int Dpi() const override {
         const QScreen* screen = window_->screen();
         return screen != nullptr ? static_cast<int>(std::lround(screen->logicalDotsPerInch())) : 96;

@@ -101,10 +101,17 @@ protected:
             QLabel::keyPressEvent(event);
         }
     }
-    void paintEvent(QPaintEvent* event) override {
-        QLabel::paintEvent(event);
+    // The text as QLabel draws plain text: a QLabel that takes the focus, as
+    // a link does, would draw it through a rich-text document, at many
+    // times the cost (the links were a good part of the window's first
+    // paint).
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        drawFrame(&painter);
+        style()->drawItemText(&painter, contentsRect(),
+                              QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                              isEnabled(), text(), foregroundRole());
         if (link && hasFocus()) {
-            QPainter painter(this);
             QStyleOptionFocusRect option;
             option.initFrom(this);
             option.backgroundColor = palette().color(QPalette::Window);

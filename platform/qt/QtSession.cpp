@@ -111,6 +111,16 @@ void KeepSignalsAsBefore() {
     madePath[0] = '\0';
 }
 
+// Whether Qt will start on Wayland: asked for by name, or, with no platform
+// named, chosen for a Wayland session.
+bool WaylandAskedFor() {
+    const std::string platform = Variable("QT_QPA_PLATFORM");
+    if (!platform.empty()) {
+        return platform.starts_with("wayland");
+    }
+    return !Variable("WAYLAND_DISPLAY").empty() && Variable("XDG_SESSION_TYPE") == "wayland";
+}
+
 } // namespace
 
 void PrepareSession() {
@@ -140,6 +150,15 @@ void PrepareSession() {
     if (Variable("DBUS_SESSION_BUS_ADDRESS").empty() &&
         (runtime.empty() || !IsSocket(runtime + "/bus"))) {
         SetOwn("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    }
+    // The window follows the screen's density by the platform layer's rule,
+    // in the screen's own pixels, as on Windows; Qt's scaling by a device
+    // pixel ratio on top of it would give the same screen another window.
+    // A Wayland compositor scales a window's pixels itself and tells Qt by
+    // how much: there Qt's scaling stays, or the window would be drawn small
+    // and magnified. A user who set the variable keeps their choice.
+    if (!WaylandAskedFor() && Variable("QT_ENABLE_HIGHDPI_SCALING").empty()) {
+        SetOwn("QT_ENABLE_HIGHDPI_SCALING", "0");
     }
 }
 

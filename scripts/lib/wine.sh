@@ -12,7 +12,10 @@
 # A 32-bit prefix runs 32-bit programs on the 32-bit Wine alone, as on a
 # 32-bit Windows; a 64-bit prefix runs on wine64. The prefix gets no Mono and
 # no Gecko (nothing here needs .NET or an HTML engine, and asking for them
-# would open a dialog), and Wine reads command-line text as UTF-8.
+# would open a dialog), and Wine reads command-line text as UTF-8. It has
+# Tahoma, the window's font, as every Windows has: Debian's Wine draws
+# DejaVu Sans in its place (whose lines are higher at most sizes) unless the
+# copy fonts-wine ships is in the prefix's own font folder.
 
 wine=
 wineserver=
@@ -45,6 +48,8 @@ start_wine() {
         echo "Wine did not make its prefix: $(tail -5 "$wine_dir/boot.log")" >&2
         return 1
     fi
+    cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf \
+        "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
 }
 
 stop_wine() {

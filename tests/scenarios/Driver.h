@@ -68,6 +68,15 @@ std::unique_ptr<Driver> MakeDriver();
 // itself where it can.
 int OnAPhone();
 void SetOnAPhone(int width);
+// The screen density this run shows the window at, in dots per inch: asked
+// for with --dpi=N (96 without). The driver sets up such a screen before
+// the backend starts where it can (headless, Qt's font density); Wine's is
+// set before the run (on-wine.sh).
+int Density();
+void SetDensity(int dpi);
+// Before the backend starts: the screen this run asks for, where the
+// driver can set it up.
+void PrepareScreen();
 // Lets the test program's message loop end once nothing is waiting.
 void QuitLoopWhenIdle();
 

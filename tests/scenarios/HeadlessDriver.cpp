@@ -60,6 +60,10 @@ std::unique_ptr<Driver> MakeDriver() {
     return std::make_unique<HeadlessDriver>();
 }
 
+void PrepareScreen() {
+    headless::SetScreenDpi(Density());
+}
+
 void QuitLoopWhenIdle() {}
 
 } // namespace scenarios

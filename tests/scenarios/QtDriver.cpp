@@ -149,6 +149,13 @@ std::unique_ptr<Driver> MakeDriver() {
     return std::make_unique<QtDriver>();
 }
 
+// Qt takes the screen's density for its fonts from the variable.
+void PrepareScreen() {
+    if (Density() != 96) {
+        qputenv("QT_FONT_DPI", QByteArray::number(Density()));
+    }
+}
+
 void QuitLoopWhenIdle() {
     if (QCoreApplication::instance() != nullptr) {
         QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -57,9 +58,11 @@ protected:
     // The designed 317 × 310; on a phone's screen the touch layout's whole
     // width and the height its controls take there (on the narrower phone
     // two link captions wrap to a second line).
+    // In the screen's pixels: the stored size, scaled by the density rule.
     static TSize LaidOutSize() {
         if (Form1->LayoutInForce() != &Unit1TouchLayout) {
-            return {317, 310};
+            const Scaling& scale = Form1->Scale();
+            return {scale.Size(317), scale.Size(310)};
         }
         return {OnAPhone(), OnAPhone() < 360 ? 635 : 622};
     }
@@ -109,6 +112,24 @@ TEST_F(Window, FirstAppearsWithPaperA2Price125AndTheFocusOnPaper) {
     for (TLabel* link : Links()) {
         EXPECT_EQ(driver->LooksOf(*link).Underline, false) << link->Name();
     }
+}
+
+// One density rule on every backend, applied once, in the screen's own
+// pixels: the font follows the density, every position and size the height
+// a line of that font has there. No backend scales the window again on its
+// own (a page is laid out in CSS pixels, which the browser scales).
+TEST_F(Window, FollowsTheScreensDensity) {
+    const Scaling& scale = Form1->Scale();
+    EXPECT_EQ(scale.Dpi, Density());
+    EXPECT_EQ(scale.Font(Form1->Font().Data()).Height, MulDiv(-11, Density(), 96));
+    if (Density() > 96) {
+        EXPECT_GT(scale.TextHeight, Scaling::kDesignTextHeight);
+    }
+    const TSize client = driver->ClientSize(*Form1);
+    EXPECT_EQ(client, LaidOutSize());
+    std::printf("at %d dpi: font %d px, line %d px, client area %d x %d\n", Density(),
+                -scale.Font(Form1->Font().Data()).Height, scale.TextHeight, client.Width,
+                client.Height);
 }
 
 // Each step: a click on one item (on its caption or at the far end of its

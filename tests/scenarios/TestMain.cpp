@@ -18,8 +18,17 @@ public:
 };
 
 int phoneWidth = 0;
+int density = 96;
 
 } // namespace
+
+int scenarios::Density() {
+    return density;
+}
+
+void scenarios::SetDensity(int dpi) {
+    density = dpi;
+}
 
 int scenarios::OnAPhone() {
     return phoneWidth;
@@ -32,11 +41,15 @@ void scenarios::SetOnAPhone(int width) {
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     for (int i = 1; i < argc; ++i) {
-        constexpr std::string_view flag = "--touch-layout=";
-        if (const std::string_view arg = argv[i]; arg.starts_with(flag)) {
-            scenarios::SetOnAPhone(std::atoi(arg.substr(flag.size()).data()));
+        constexpr std::string_view phone = "--touch-layout=";
+        constexpr std::string_view dpi = "--dpi=";
+        if (const std::string_view arg = argv[i]; arg.starts_with(phone)) {
+            scenarios::SetOnAPhone(std::atoi(arg.substr(phone.size()).data()));
+        } else if (arg.starts_with(dpi)) {
+            scenarios::SetDensity(std::atoi(arg.substr(dpi.size()).data()));
         }
     }
+    scenarios::PrepareScreen();
     ::testing::AddGlobalTestEnvironment(new Desktop);
     const int status = RUN_ALL_TESTS();
     scenarios::QuitLoopWhenIdle();

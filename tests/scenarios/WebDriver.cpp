@@ -376,6 +376,9 @@ std::unique_ptr<Driver> MakeDriver() {
     return std::make_unique<WebDriver>();
 }
 
+// The browser lays the page out in CSS pixels at whatever density it has.
+void PrepareScreen() {}
+
 void QuitLoopWhenIdle() {}
 
 } // namespace scenarios

@@ -408,7 +408,7 @@ private:
             ADD_FAILURE() << "the label shows no text";
             return looks;
         }
-        const COLORREF colour = MostCommon(ink, background);
+        const COLORREF colour = Farthest(ink, background);
         looks.Color = RGBColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
 
         for (int y = AscentOf(hwnd); y < height && !looks.Underline; ++y) {
@@ -419,6 +419,21 @@ private:
             looks.Underline = whole;
         }
         return looks;
+    }
+
+    // The text's own colour: smoothed edges blend it with the background,
+    // and a thin face (Tahoma, bold and italic, at 11 pixels) may have more
+    // of one blend than of the colour itself.
+    static COLORREF Farthest(const std::vector<COLORREF>& ink, COLORREF background) {
+        const auto distance = [background](COLORREF c) {
+            const int r = GetRValue(c) - GetRValue(background);
+            const int g = GetGValue(c) - GetGValue(background);
+            const int b = GetBValue(c) - GetBValue(background);
+            return r * r + g * g + b * b;
+        };
+        return *std::max_element(ink.begin(), ink.end(), [&distance](COLORREF a, COLORREF b) {
+            return distance(a) < distance(b);
+        });
     }
 
     static COLORREF MostCommon(const std::vector<COLORREF>& colours, COLORREF none) {
@@ -491,6 +506,9 @@ private:
 std::unique_ptr<Driver> MakeDriver() {
     return std::make_unique<Win32Driver>();
 }
+
+// Wine's density is set before the run starts (on-wine.sh).
+void PrepareScreen() {}
 
 void QuitLoopWhenIdle() {
     PostQuitMessage(0);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The window scenarios, built as a Windows program, under Wine on a private
 # X server and in a private Wine prefix.
-#   on-wine.sh 32|64 EXE [GTEST-ARGUMENT...]
+#   on-wine.sh 32|64 EXE [--dpi=N] [GTEST-ARGUMENT...]
+# With --dpi=N (handed on to the scenarios as well), Wine's screen has that
+# density.
 # A host that cannot run 32-bit x86 code has no 32-bit Wine: there the
 # 32-bit run ends with status 77, skipped, and says why.
 set -euo pipefail
@@ -22,4 +24,10 @@ trap 'exit 143' TERM INT
 
 start_xserver
 start_wine "$bits"
+for arg in "$@"; do
+    if [[ $arg == --dpi=* ]]; then
+        "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+            /d "${arg#--dpi=}" /f >/dev/null 2>&1
+    fi
+done
 "$wine" "$exe" "$@"

@@ -1,24 +1,27 @@
 // Runs the window scenarios, compiled for the browser, in a page of
-// Debian's headless Chromium, and ends with their result: status 0 when
+// Debian's headless Chromium (or, with --engine firefox, Firefox ESR), and
+// ends with their result: status 0 when
 // every test passed, 1 otherwise. What the tests print is passed on as it
 // comes. A tiny server on 127.0.0.1 serves the page, the program and the
 // window's font, nothing else, and the browser resolves no other host.
 //
 // With --screen WIDTHxHEIGHT the page is a phone's of that size, with touch
-// (the window then takes its touch layout below 480 pixels across).
+// (the window then takes its touch layout below 480 pixels across; Chromium
+// only, which emulates touch).
 //
 //   node run-in-browser.mjs --page in-browser.html --program window_scenarios.js
-//       --font tahoma.woff2 [--screen 360x640] [-- gtest arguments]
+//       --font tahoma.woff2 [--engine chromium|firefox] [--screen 360x640]
+//       [-- gtest arguments]
 
 import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { dirname, join } from 'node:path';
 import { parseArgs } from 'node:util';
-import puppeteer from 'puppeteer-core';
+import { launch } from '../web/browser.mjs';
 
 const { values, positionals } = parseArgs({
   options: { page: { type: 'string' }, program: { type: 'string' }, font: { type: 'string' },
-    screen: { type: 'string' } },
+    screen: { type: 'string' }, engine: { type: 'string', default: 'chromium' } },
   allowPositionals: true,
 });
 for (const name of ['page', 'program', 'font']) {
@@ -51,14 +54,8 @@ const server = createServer(async (request, response) => {
 await new Promise((listening) => server.listen(0, '127.0.0.1', listening));
 const origin = `http://127.0.0.1:${server.address().port}`;
 
-// Debian's Chromium through puppeteer-core, which downloads no browser of
-// its own; its sandbox refuses to run as root.
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-  headless: true,
-  args: ['--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
-    ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
-});
+// Debian's browser through puppeteer-core, which downloads none of its own.
+const browser = await launch(values.engine);
 let passed = false;
 try {
   const page = await browser.newPage();

@@ -403,49 +403,11 @@ test('first appearance: the window as stored, paper and А2 chosen, price 125', 
   await page.close();
 });
 
-test('every material and format by mouse shows the price list', async () => {
-  const page = await openCalculator();
-  for (const [m, material] of materials.entries()) {
-    await (await control(page, 'radio', material)).click();
-    for (const [f, format] of formats.entries()) {
-      await (await control(page, 'radio', format)).click();
-      await expectPrice(page, prices[m][f], `${material}, ${format}`);
-    }
-  }
-  await page.close();
-});
-
-test('not offered, then another material; re-clicking; the far end of a row', async () => {
-  const page = await openCalculator();
-  // Each step: what to click (a radio's centre, or the right end of its
-  // row), the price then shown, and the choice then checked.
-  const steps = [
-    ['radio', 'А0', 'НЕТ', [materials[0], 'А0']],
-    ['radio', materials[1], '650', [materials[1], 'А0']],
-    ['radio', materials[1], '650', [materials[1], 'А0']],
-    ['row end', materials[5], '1700', [materials[5], 'А0']],
-    ['row end', 'А4', '294', [materials[5], 'А4']],
-    ['row end', 'А4', '294', [materials[5], 'А4']],
-    ['radio', materials[0], '69', [materials[0], 'А4']],
-    ['radio', 'А0', 'НЕТ', [materials[0], 'А0']],
-    ['radio', 'А1', '200', [materials[0], 'А1']],
-  ];
-  for (const [where, name, price, checked] of steps) {
-    const radio = await control(page, 'radio', name);
-    if (where === 'radio') {
-      await radio.click();
-    } else {
-      const row = await radio.evaluate((e) => {
-        const r = e.closest('label').getBoundingClientRect();
-        return { x: r.right - 2, y: r.top + r.height / 2 };
-      });
-      await page.mouse.click(row.x, row.y);
-    }
-    await expectPrice(page, price, `${where} ${name}`);
-    assert.deepEqual(await checkedItems(page), checked, `${where} ${name}`);
-  }
-  await page.close();
-});
+// Clicking the items (each new choice prices at once, the same one again
+// changes nothing, the far end of a row picks its item) and the arrow keys
+// are the window's scenarios (tests/scenarios), run on this page's backend
+// in Chromium and in Firefox (scenarios_in_browser, scenarios_in_firefox).
+// What follows is what only the site shows.
 
 // Each change is announced once, with the new price, through the window's
 // polite live region.
@@ -559,24 +521,17 @@ test('links: the look under the mouse, and a click opens the page in one new tab
   await page.close();
 });
 
-test('keyboard: Tab order, arrows move the choice round each list, Enter opens a link', async () => {
+// The browser's own keyboard from the page into the window: Tab through
+// it in the window's order, an arrow key moving the choice (the rest of
+// the arrow keys' table is the window's scenarios), Enter on a link.
+test('keyboard: Tab order, an arrow moves the choice, Enter opens a link', async () => {
   const page = await openCalculator();
   await page.bringToFront();
   // Each step: the key, the focused control after it, the price then.
   const steps = [
     ['Tab', ['radio', materials[0]], '125'],
-    ['ArrowDown', ['radio', materials[1]], '200'],
-    ['ArrowUp', ['radio', materials[0]], '125'],
-    ['ArrowUp', ['radio', materials[5]], '575'],
-    ['ArrowRight', ['radio', materials[0]], '125'],
-    ['ArrowLeft', ['radio', materials[5]], '575'],
-    ['ArrowDown', ['radio', materials[0]], '125'],
     ['Tab', ['radio', 'А2'], '125'],
     ['ArrowDown', ['radio', 'А1'], '200'],
-    ['ArrowDown', ['radio', 'А0'], 'НЕТ'],
-    ['ArrowDown', ['radio', 'А4'], '69'],
-    ['ArrowUp', ['radio', 'А0'], 'НЕТ'],
-    ['ArrowLeft', ['radio', 'А1'], '200'],
     ['Tab', ['textbox', 'Цена'], '200'],
     ...links.map(([name]) => ['Tab', ['link', name], '200']),
     ['Shift+Tab', ['link', links[4][0]], '200'],
