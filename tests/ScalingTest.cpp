@@ -19,16 +19,12 @@ using namespace platform;
 
 namespace {
 
-int ScreenDpi() {
-    return scenarios::Density();
-}
-
 using Scaling = CalculatorWindow;
 
 // Tahoma's line is 13, 21 and 27 pixels high at 11, 17 and 22 pixels: the
 // sizes follow 21/13 and 27/13, as the Windows program's do.
 TEST_F(Scaling, EveryControlKeepsItsPlaceRelativeToTheOthers) {
-    const int dpi = ScreenDpi();
+    const int dpi = scenarios::Density();
     const QSize expected = dpi == 192   ? QSize(658, 644)
                            : dpi == 144 ? QSize(512, 501)
                                         : QSize(317, 310);

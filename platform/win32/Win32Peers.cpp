@@ -298,7 +298,7 @@ public:
         tabStop_ = index;
         for (std::size_t i = 0; i < items_.size(); ++i) {
             if (HWND button = items_[i].Button) {
-                SetButtonStyle(button, WS_TABSTOP, static_cast<int>(i) == index);
+                SetWindowStyleBit(button, WS_TABSTOP, static_cast<int>(i) == index);
             }
         }
     }
@@ -435,13 +435,6 @@ private:
             }
             Adopt(item.Button);
             SetWindowSubclass(item.Button, ItemProc, 0, reinterpret_cast<DWORD_PTR>(this));
-        }
-    }
-
-    static void SetButtonStyle(HWND button, DWORD bit, bool on) {
-        const auto style = static_cast<DWORD>(GetWindowLongPtrW(button, GWL_STYLE));
-        if (const DWORD wanted = on ? style | bit : style & ~bit; wanted != style) {
-            SetWindowLongPtrW(button, GWL_STYLE, static_cast<LONG_PTR>(wanted));
         }
     }
 

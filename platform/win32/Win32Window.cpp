@@ -240,13 +240,17 @@ void ChildWindow::SetText(std::wstring text) {
 
 // Reading the style is the process's own business; setting it, even to the
 // same, is a round trip to the window system.
+void SetWindowStyleBit(HWND hwnd, DWORD bit, bool on) {
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
+    if (const DWORD wanted = on ? style | bit : style & ~bit; wanted != style) {
+        SetWindowLongPtrW(hwnd, GWL_STYLE, static_cast<LONG_PTR>(wanted));
+    }
+}
+
 void ChildWindow::SetStyleBit(DWORD bit, bool on) {
     style_ = on ? style_ | bit : style_ & ~bit;
     if (hwnd_ != nullptr) {
-        const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE));
-        if (const DWORD wanted = on ? style | bit : style & ~bit; wanted != style) {
-            SetWindowLongPtrW(hwnd_, GWL_STYLE, static_cast<LONG_PTR>(wanted));
-        }
+        SetWindowStyleBit(hwnd_, bit, on);
     }
 }
 

@@ -166,6 +166,9 @@ public:
 
 FormWindow& FormOf(const TControl& control);
 
+// Sets or clears one style bit of a window that exists, if it is not so yet.
+void SetWindowStyleBit(HWND hwnd, DWORD bit, bool on);
+
 // The native side of a peer that is one child window of its parent's window:
 // the window itself, its text, style, place and font, and what the window
 // and its own children report. The peer's window sends its messages here,
