@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The web page's benchmark (bench/web/bench.mjs): the built calculator site
 # against the bare page (bench/web/bare.html), both served by nginx under
-# the site's own server block (web/nginx.conf) on 127.0.0.1 and opened in
+# the site's server block (the build's build-web/nginx.conf for the site,
+# web/nginx.conf for the bare page) on 127.0.0.1 and opened in
 # Debian's headless Chromium, then the site audited by Lighthouse. Exits
 # with 1 when the calculator misses a target (its start-up against the bare
 # page's, the site's size). The tests never run it.

@@ -28,7 +28,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, constants as zlib, gzipSync } from 'node:zlib';
-import { chromium, launch, serve } from '../../tests/web/browser.mjs';
+import { builtSiteConf, chromium, launch, serve } from '../../tests/web/browser.mjs';
 
 const [calculatorSite] = process.argv.slice(2);
 const warmup = Number(process.env.BENCH_WARMUP ?? 3);
@@ -174,7 +174,10 @@ async function lighthouse(url) {
 
 const bareSite = makeBareSite(calculatorSite);
 const sites = { calculator: calculatorSite, bare: bareSite };
-const servers = { calculator: await serve(calculatorSite), bare: await serve(bareSite) };
+const servers = {
+  calculator: await serve(calculatorSite, { nginxConf: builtSiteConf(calculatorSite) }),
+  bare: await serve(bareSite),
+};
 // Frames as fast as they can be made, so that a frame's time is not rounded
 // up to the display's next refresh.
 const browser = await launch('chromium', ['--disable-frame-rate-limit', '--disable-gpu-vsync']);

@@ -24,6 +24,14 @@ export const nginx = process.env.NGINX ?? '/usr/sbin/nginx';
 // else the sources' own.
 export const siteConf = process.env.NGINX_CONF ?? new URL('../../web/nginx.conf', import.meta.url);
 
+// The server block a built site is served with: NGINX_CONF, else the one the
+// build wrote beside the site (build-web/nginx.conf by build-web/site),
+// whose policy allows the page's own style sheet by its hash; the sources'
+// block would block it, and the page would show unstyled.
+export function builtSiteConf(site) {
+  return process.env.NGINX_CONF ?? join(resolve(site), '..', 'nginx.conf');
+}
+
 // A port nobody listens on right now: the system's pick for a socket that
 // is closed again at once.
 function freePort() {

@@ -5,13 +5,13 @@
 // program runs, with a little of the page around it.
 //   node tests/web/screenshot.mjs build-web/site docs/web-screenshot.png [scale] [--running]
 
-import { launch, serve } from './browser.mjs';
+import { builtSiteConf, launch, serve } from './browser.mjs';
 
 const args = process.argv.slice(2);
 const running = args.includes('--running');
 const [site = 'build-web/site', output = 'docs/web-screenshot.png', scale = '1'] =
   args.filter((a) => a !== '--running');
-const server = await serve(site);
+const server = await serve(site, { nginxConf: builtSiteConf(site) });
 const browser = await launch('chromium');
 try {
   const page = await browser.newPage();
