@@ -2,7 +2,7 @@
 // from outside: the time from process start to its first complete frame, and
 // its peak resident memory.
 //
-//   frame-probe [--settle MS] [--timeout MS] [--trace] -- program [arguments...]
+//   frame-probe [--settle MS] [--timeout MS] [--trace] [--smaps FILE] -- program [arguments...]
 //
 // Prints one line:  frame_ms=<t> settled_ms=<t> hwm_kb=<n> maxrss_kb=<n> cpu_ms=<t>
 //                   map_ms=<t> paint_ms=<t>
@@ -25,7 +25,8 @@
 // damage seen before the window stayed untouched for the settle time. Then VmHWM is read from
 // /proc/<pid>/status, the window is closed the way a window manager does it (WM_DELETE_WINDOW);
 // maxrss_kb and cpu_ms (user + system, the whole run) come from wait4. --trace lists the window and
-// damage events on stderr, to check all this by eye.
+// damage events on stderr, to check all this by eye. --smaps copies /proc/<pid>/smaps to FILE at
+// the moment VmHWM is read, to see which mappings the peak is made of.
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -142,6 +143,7 @@ struct Args {
     double settleMs = 300;
     double timeoutMs = 20000;
     bool trace = false;
+    const char* smaps = nullptr;
     char** program = nullptr;
 };
 
@@ -155,12 +157,15 @@ Args Parse(int argc, char** argv) {
             args.timeoutMs = std::atof(argv[++i]);
         } else if (std::strcmp(argv[i], "--trace") == 0) {
             args.trace = true;
+        } else if (i + 1 < argc && std::strcmp(argv[i], "--smaps") == 0) {
+            args.smaps = argv[++i];
         } else {
             Fail(std::string("unknown option ") + argv[i]);
         }
     }
     if (i + 1 >= argc) {
-        Fail("usage: frame-probe [--settle MS] [--timeout MS] [--trace] -- program [arguments...]");
+        Fail("usage: frame-probe [--settle MS] [--timeout MS] [--trace] [--smaps FILE] -- program "
+             "[arguments...]");
     }
     args.program = argv + i + 1;
     return args;
@@ -278,6 +283,10 @@ int main(int argc, char** argv) {
     }
 
     const long hwmKb = ReadHwmKb(pid);
+    if (args.smaps != nullptr) {
+        std::ifstream from("/proc/" + std::to_string(pid) + "/smaps");
+        std::ofstream(args.smaps) << from.rdbuf();
+    }
 
     xcb_client_message_event_t close{};
     close.response_type = XCB_CLIENT_MESSAGE;

@@ -117,6 +117,19 @@ for bits in 64 32; do
         continue
     fi
     start_wine "$bits" || exit 2
+    # The prefix's files were written a moment ago, and the kernel keeps them
+    # cached in the folios the writer made: on ext4 with large folios, 2 MB
+    # ones. Where Wine's view of the theme file happens to start on a 2 MB
+    # boundary, the kernel maps such a folio whole, and the one page the
+    # program reads there counts as 2 MB resident (FilePmdMapped in smaps).
+    # Which program's view lands so is luck of its address space. A desktop
+    # reads these files from disk, in readahead's small folios; so the
+    # large files are written back and dropped from the cache, to be read
+    # again that way.
+    "$wineserver" -w
+    while IFS= read -r -d '' file; do
+        sync "$file" && dd if="$file" iflag=nocache count=0 status=none
+    done < <(find "$WINEPREFIX" -type f -size +2M -print0)
     compare "Win32 ($bits-bit, Wine)" 1.15 1.10 -- "$wine" "build-win$bits/poster-calculator.exe" \
         -- "$wine" "build-win$bits/bench/bare-window-win32.exe" || verdict=1
     stop_wine
