@@ -106,7 +106,7 @@ public:
         case WM_GETDLGCODE:
             // The dialog manager would take Enter for the window's default
             // button; a link wants Enter and Space for itself.
-            result = DefSubclassProc(Window(), message, wParam, lParam);
+            result = CallOriginal(Window(), message, wParam, lParam);
             if (link_ && WantsKey(reinterpret_cast<const MSG*>(lParam))) {
                 result |= DLGC_WANTMESSAGE;
             }
@@ -182,7 +182,7 @@ private:
     void PaintWithFocus(UINT message, WPARAM wParam, LPARAM lParam) {
         const OwnedRegion update(CreateRectRgn(0, 0, 0, 0));
         const bool any = GetUpdateRgn(Window(), update.Get(), FALSE) > NULLREGION;
-        DefSubclassProc(Window(), message, wParam, lParam);
+        CallOriginal(Window(), message, wParam, lParam);
         if (!any) {
             return;
         }
@@ -335,7 +335,7 @@ public:
         if ((message == WM_PRINTCLIENT || message == WM_ERASEBKGND) && wParam != 0) {
             auto* dc = reinterpret_cast<HDC>(wParam);
             const int saved = SaveDC(dc);
-            result = DefSubclassProc(Window(), message, wParam, lParam);
+            result = CallOriginal(Window(), message, wParam, lParam);
             RestoreDC(dc, saved);
             return true;
         }
@@ -370,34 +370,32 @@ private:
         }
     }
 
-    static LRESULT CALLBACK ItemProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                     UINT_PTR id, DWORD_PTR data) {
-        auto* peer = reinterpret_cast<RadioGroupPeer*>(data);
+    static LRESULT ItemMessage(ChildWindow& owner, HWND hwnd, UINT message, WPARAM wParam,
+                               LPARAM lParam) {
+        auto& peer = static_cast<RadioGroupPeer&>(owner);
         TKey key{};
         switch (message) {
         case WM_GETDLGCODE: {
             const auto* msg = reinterpret_cast<const MSG*>(lParam);
-            const LRESULT code = DefSubclassProc(hwnd, message, wParam, lParam);
+            const LRESULT code = CallOriginal(hwnd, message, wParam, lParam);
             return msg != nullptr && msg->message == WM_KEYDOWN && ToKey(msg->wParam, key)
                        ? code | DLGC_WANTARROWS
                        : code;
         }
         case WM_KEYDOWN:
-            if (ToKey(wParam, key) && peer->control_.KeyDown(key, GetKeyState(VK_SHIFT) < 0)) {
+            if (ToKey(wParam, key) && peer.control_.KeyDown(key, GetKeyState(VK_SHIFT) < 0)) {
                 return 0;
             }
             break;
         case WM_NCDESTROY:
-            RemoveWindowSubclass(hwnd, ItemProc, id);
-            peer->Disown(hwnd);
-            if (Item* item = peer->ItemAt(peer->IndexOf(hwnd))) {
+            if (Item* item = peer.ItemAt(peer.IndexOf(hwnd))) {
                 item->Button = nullptr;
             }
             break;
         default:
             break;
         }
-        return DefSubclassProc(hwnd, message, wParam, lParam);
+        return CallOriginal(hwnd, message, wParam, lParam);
     }
 
     // One radio button: what the control told it, and its window once made.
@@ -433,8 +431,7 @@ private:
             if (index == checked_) {
                 SendMessageW(item.Button, BM_SETCHECK, BST_CHECKED, 0);
             }
-            Adopt(item.Button);
-            SetWindowSubclass(item.Button, ItemProc, 0, reinterpret_cast<DWORD_PTR>(this));
+            Adopt(item.Button, ItemMessage);
         }
     }
 

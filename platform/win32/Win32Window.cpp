@@ -4,7 +4,6 @@
 
 #include "Win32Window.h"
 
-#include <commctrl.h>
 #include <objbase.h>
 
 #include <algorithm>
@@ -145,18 +144,35 @@ ChildWindow::ChildWindow(TControl& control, const wchar_t* windowClass, DWORD st
 }
 
 namespace {
-// Which peer each of our child windows belongs to. Kept in the process: the
-// window's own user data would cost a round trip to the window system for
-// every window made.
-std::unordered_map<HWND, ChildWindow*>& Owners() {
-    static std::unordered_map<HWND, ChildWindow*> owners;
+// Each of our child windows: the peer it belongs to, what handles its
+// messages, and its class's own window procedure. Kept in the process: the
+// window's user data or properties would cost a round trip to the window
+// system for every window made and every message.
+struct Adopted {
+    ChildWindow* Peer;
+    LRESULT (*Handler)(ChildWindow&, HWND, UINT, WPARAM, LPARAM);
+    WNDPROC Original;
+};
+
+std::unordered_map<HWND, Adopted>& Owners() {
+    static std::unordered_map<HWND, Adopted> owners;
     return owners;
 }
 } // namespace
 
 ChildWindow::~ChildWindow() {
     form_.Unregister(*this);
-    std::erase_if(Owners(), [this](const auto& entry) { return entry.second == this; });
+    std::vector<HWND> own;
+    for (const auto& [hwnd, adopted] : Owners()) {
+        if (adopted.Peer == this) {
+            own.push_back(hwnd);
+        }
+    }
+    // Each window goes back to its class's procedure before it is
+    // destroyed, since the peer will not be there to hear of it.
+    for (HWND hwnd : own) {
+        Disown(hwnd);
+    }
     if (hwnd_ != nullptr) {
         DestroyWindow(hwnd_);
     }
@@ -180,25 +196,51 @@ void ChildWindow::Create() {
     if (hwnd_ == nullptr) {
         return;
     }
-    Adopt(hwnd_);
-    SetWindowSubclass(hwnd_, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    Adopt(hwnd_, OwnWindow);
     if (HFONT font = Font()) {
         SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
     Created();
 }
 
-void ChildWindow::Adopt(HWND hwnd) {
-    Owners()[hwnd] = this;
+void ChildWindow::Adopt(HWND hwnd, Handler handler) {
+    const auto original =
+        reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC)); // the process's own
+    Owners()[hwnd] = {this, handler, original};
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Route));
 }
 
 void ChildWindow::Disown(HWND hwnd) {
-    Owners().erase(hwnd);
+    if (const auto owner = Owners().find(hwnd); owner != Owners().end()) {
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(owner->second.Original));
+        Owners().erase(owner);
+    }
 }
 
 ChildWindow* ChildWindow::FromWindow(HWND hwnd) {
     const auto owner = Owners().find(hwnd);
-    return owner != Owners().end() ? owner->second : nullptr;
+    return owner != Owners().end() ? owner->second.Peer : nullptr;
+}
+
+LRESULT ChildWindow::CallOriginal(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto owner = Owners().find(hwnd);
+    return owner != Owners().end()
+               ? CallWindowProcW(owner->second.Original, hwnd, message, wParam, lParam)
+               : DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK ChildWindow::Route(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto owner = Owners().find(hwnd);
+    if (owner == Owners().end()) {
+        return DefWindowProcW(hwnd, message, wParam, lParam); // not ours (cannot happen)
+    }
+    // The table may grow while the handler runs: copy the entry out.
+    const Adopted adopted = owner->second;
+    const LRESULT result = adopted.Handler(*adopted.Peer, hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        Owners().erase(hwnd); // the window's last message
+    }
+    return result;
 }
 
 // Handed the same place again as the controls settle, the window is left
@@ -266,21 +308,18 @@ bool ChildWindow::Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
     return RouteToChild(message, wParam, lParam, result);
 }
 
-LRESULT CALLBACK ChildWindow::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                           UINT_PTR id, DWORD_PTR data) {
-    auto* peer = reinterpret_cast<ChildWindow*>(data);
+LRESULT ChildWindow::OwnWindow(ChildWindow& peer, HWND hwnd, UINT message, WPARAM wParam,
+                               LPARAM lParam) {
     if (message == WM_NCDESTROY) {
         // The window goes with its parent; the peer must not destroy it again.
-        RemoveWindowSubclass(hwnd, SubclassProc, id);
-        peer->Disown(hwnd);
-        peer->hwnd_ = nullptr;
-        return DefSubclassProc(hwnd, message, wParam, lParam);
+        peer.hwnd_ = nullptr;
+        return CallOriginal(hwnd, message, wParam, lParam);
     }
     LRESULT result = 0;
-    if (peer->Message(message, wParam, lParam, result)) {
+    if (peer.Message(message, wParam, lParam, result)) {
         return result;
     }
-    return DefSubclassProc(hwnd, message, wParam, lParam);
+    return CallOriginal(hwnd, message, wParam, lParam);
 }
 
 bool RouteToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {

@@ -175,6 +175,13 @@ void SetWindowStyleBit(HWND hwnd, DWORD bit, bool on);
 // and so does every further window the peer adopts (a radio group's
 // buttons).
 //
+// A window of ours runs the peer's handler in place of its class's window
+// procedure, which the handler calls on (CallOriginal) for what it leaves
+// alone: the classic way to subclass a window. The common controls'
+// SetWindowSubclass would do the same, but it finds its table in a window
+// property on every message, and under Wine each look-up is a round trip
+// to the window system, a thousand of them before the window first shows.
+//
 // The window is made when first needed: as the form is first shown, or
 // earlier when something asks for it. Until then the peer only keeps what
 // it is told, so the window is made once, in its place, with its text and
@@ -202,14 +209,25 @@ public:
     static ChildWindow* FromWindow(HWND hwnd);
 
 protected:
+    // What a window of this peer does with a message; it hands what it
+    // leaves alone to CallOriginal.
+    using Handler = LRESULT (*)(ChildWindow& peer, HWND hwnd, UINT message, WPARAM wParam,
+                                LPARAM lParam);
+
     // A window of this class and style inside the parent control's window.
     ChildWindow(TControl& control, const wchar_t* windowClass, DWORD style, DWORD exStyle = 0);
     // The window has just been made: what only the peer holds goes to it.
     virtual void Created() {}
-    // Marks a further window (e.g. a radio button) as this peer's.
-    void Adopt(HWND hwnd);
-    // Before such a window goes while the peer stays.
+    // Marks a further window (e.g. a radio button) as this peer's: its
+    // messages go to the handler first. After WM_NCDESTROY the window is
+    // no longer the peer's.
+    void Adopt(HWND hwnd, Handler handler);
+    // Before such a window goes while the peer stays: its class's own
+    // procedure takes over again.
     void Disown(HWND hwnd);
+    // The window procedure of the window's class, for what a handler
+    // leaves to it.
+    static LRESULT CallOriginal(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void Place(const TRect& bounds);
     void UseFont(const TFontData& font);
     HFONT Font() const { return Get(font_); }
@@ -223,8 +241,9 @@ protected:
 
 private:
     void Create();
-    static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                         UINT_PTR id, DWORD_PTR data);
+    static LRESULT CALLBACK Route(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT OwnWindow(ChildWindow& peer, HWND hwnd, UINT message, WPARAM wParam,
+                             LPARAM lParam);
     const wchar_t* windowClass_;
     DWORD style_;
     DWORD exStyle_;
