@@ -35,8 +35,9 @@ int DpiOf(HWND hwnd) {
     return dpi > 0 ? dpi : 96;
 }
 
-// The outer size of a window with this client size, frame and density.
-SIZE FrameSize(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, int dpi) {
+// The outer rectangle of a window whose client area, of this size, is at
+// 0,0, for this frame and density: the frame's left and top are negative.
+RECT OuterRect(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, int dpi) {
     RECT frame{0, 0, clientWidth, clientHeight};
     using AdjustForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
     static const auto adjustForDpi = reinterpret_cast<AdjustForDpiFn>(reinterpret_cast<void*>(
@@ -46,7 +47,12 @@ SIZE FrameSize(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, in
     } else {
         AdjustWindowRectEx(&frame, style, FALSE, exStyle);
     }
-    return {frame.right - frame.left, frame.bottom - frame.top};
+    return frame;
+}
+
+SIZE FrameSize(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, int dpi) {
+    const RECT outer = OuterRect(clientWidth, clientHeight, style, exStyle, dpi);
+    return {outer.right - outer.left, outer.bottom - outer.top};
 }
 
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -78,14 +84,16 @@ void RegisterFormClass() {
 // The window follows the screen's density through its form: on a change the
 // form asks again for the density and the text height and hands every
 // control its new rectangles and fonts.
+//
+// Like its controls' windows, the form's window is made as it is first
+// shown (or earlier, should anything ask for it), with the caption, frame,
+// place and size it was last given: each change to a top-level window that
+// exists is several round trips to the window system under Wine, and the
+// form is given its frame, size and place more than once as it settles.
+// Until then the density is the system's, which is the primary screen's.
 class FormPeer final : public FormWindow {
 public:
-    explicit FormPeer(TForm& form) : form_(form) {
-        RegisterFormClass();
-        hwnd_ = CreateWindowExW(0, kFormClass, L"", style_, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
-                                nullptr, nullptr, GetModuleHandleW(nullptr), this);
-        dpi_ = DpiOf(hwnd_);
-    }
+    explicit FormPeer(TForm& form) : form_(form), dpi_(DpiOf(nullptr)) { RegisterFormClass(); }
 
     ~FormPeer() override {
         if (hwnd_ != nullptr) {
@@ -93,29 +101,49 @@ public:
         }
     }
 
+    // The window, made now if it is not yet. Once it is gone, it stays gone.
+    HWND Window() {
+        if (!made_) {
+            Create();
+        }
+        return hwnd_;
+    }
+
     TColor Color() const override { return color_; }
     HBRUSH Background() const override { return background_.Get(); }
 
-    void* Handle() const override { return hwnd_; }
+    void* Handle() const override { return const_cast<FormPeer*>(this)->Window(); }
 
     void SetBounds(const TRect& bounds) override {
         bounds_ = bounds;
-        Resize();
         if (!shown_) {
-            SetWindowPos(hwnd_, nullptr, bounds.Left, bounds.Top, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            place_ = {bounds.Left, bounds.Top};
+        }
+        if (hwnd_ != nullptr) {
+            Resize();
+            if (!shown_) {
+                SetWindowPos(hwnd_, nullptr, bounds.Left, bounds.Top, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
         }
     }
 
     void SetCaption(const String& caption) override {
-        SetWindowTextW(hwnd_, Widen(caption).c_str());
+        caption_ = Widen(caption);
+        if (hwnd_ != nullptr) {
+            SetWindowTextW(hwnd_, caption_.c_str());
+        }
     }
 
     // The form's own client area shows no text: each control has its font.
     void SetFont(const TFontData&) override {}
 
-    void SetFocus() override { SetForegroundWindow(hwnd_); }
-    bool Focused() const override { return GetActiveWindow() == hwnd_; }
+    void SetFocus() override {
+        if (hwnd_ != nullptr) {
+            SetForegroundWindow(hwnd_);
+        }
+    }
+    bool Focused() const override { return hwnd_ != nullptr && GetActiveWindow() == hwnd_; }
 
     void SetStyle(const TWindowFrame& frame, TColor color) override {
         DWORD style = WS_POPUP;
@@ -140,10 +168,13 @@ public:
         }
         style_ = style | WS_CLIPSIBLINGS;
         exStyle_ = exStyle;
-        SetWindowLongPtrW(hwnd_, GWL_STYLE, static_cast<LONG_PTR>(style_));
-        SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle_));
         color_ = color;
         background_ = ColorBrush(color);
+        if (hwnd_ == nullptr) {
+            return;
+        }
+        SetWindowLongPtrW(hwnd_, GWL_STYLE, static_cast<LONG_PTR>(style_));
+        SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle_));
         Resize();
         SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
@@ -194,18 +225,28 @@ public:
     // A desktop window keeps the focus: Tab goes round its controls.
     bool TabCycleOpen() const override { return false; }
 
+    // The screen the window is on; before it is made, the one it will be
+    // made on.
     TRect WorkArea() const override {
         MONITORINFO info{};
         info.cbSize = sizeof info;
-        if (!GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &info)) {
+        const HMONITOR monitor = hwnd_ != nullptr
+                                     ? MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY)
+                                     : MonitorFromPoint(place_, MONITOR_DEFAULTTOPRIMARY);
+        if (!GetMonitorInfoW(monitor, &info)) {
             return {};
         }
         const RECT& r = info.rcWork;
         return {r.left, r.top, r.right - r.left, r.bottom - r.top};
     }
+    // The window's own frame; before it is made, the system's for its style.
     TMargins FrameMargins() const override {
         RECT outer{};
         RECT client{};
+        if (hwnd_ == nullptr) {
+            const RECT frame = OuterRect(0, 0, style_, exStyle_, dpi_);
+            return {-frame.left, -frame.top, frame.right, frame.bottom};
+        }
         GetWindowRect(hwnd_, &outer);
         GetClientRect(hwnd_, &client);
         MapWindowPoints(hwnd_, nullptr, reinterpret_cast<POINT*>(&client), 2);
@@ -214,18 +255,28 @@ public:
     }
     void MoveTo(int left, int top) override {
         const TMargins frame = FrameMargins();
-        SetWindowPos(hwnd_, nullptr, left - frame.Left, top - frame.Top, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        place_ = {left - frame.Left, top - frame.Top};
+        if (hwnd_ != nullptr) {
+            SetWindowPos(hwnd_, nullptr, place_.x, place_.y, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
     }
 
     void Show() override {
+        if (Window() == nullptr) {
+            return;
+        }
         MakeChildren();
         ShowWindow(hwnd_, SW_SHOW);
         UpdateWindow(hwnd_);
         shown_ = true;
     }
 
-    void Close() override { SendMessageW(hwnd_, WM_CLOSE, 0, 0); }
+    void Close() override {
+        if (HWND hwnd = Window()) {
+            SendMessageW(hwnd, WM_CLOSE, 0, 0);
+        }
+    }
 
     TWindowState WindowState() const override {
         if (IsIconic(hwnd_)) {
@@ -235,11 +286,12 @@ public:
     }
 
     void SetWindowState(TWindowState state) override {
-        if (state == wsMinimized && !IsIconic(hwnd_)) {
+        HWND hwnd = Window();
+        if (state == wsMinimized && !IsIconic(hwnd)) {
             form_.Deactivated(); // as the system menu's Minimize does
         }
         static constexpr int commands[] = {SW_RESTORE, SW_MINIMIZE, SW_MAXIMIZE};
-        ShowWindow(hwnd_, commands[state]);
+        ShowWindow(hwnd, commands[state]);
     }
 
     int Dpi() const override { return dpi_; }
@@ -336,6 +388,23 @@ public:
     void Attach(HWND hwnd) { hwnd_ = hwnd; }
 
 private:
+    // The window, made once in its place with its caption, frame and size.
+    // Made on a screen of another density than the system's, the form
+    // scales to that screen's at once.
+    void Create() {
+        made_ = true;
+        const SIZE size = FrameSize(bounds_.Width, bounds_.Height, style_, exStyle_, dpi_);
+        CreateWindowExW(exStyle_, kFormClass, caption_.c_str(), style_, place_.x, place_.y, size.cx,
+                        size.cy, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+        if (hwnd_ == nullptr) {
+            return;
+        }
+        if (const int dpi = DpiOf(hwnd_); dpi != dpi_) {
+            dpi_ = dpi;
+            form_.DensityChanged();
+        }
+    }
+
     // The children's windows, each made once with all it was told so far,
     // parents first; then their keyboard order.
     void MakeChildren() {
@@ -359,10 +428,13 @@ private:
 
     TForm& form_;
     HWND hwnd_ = nullptr;
+    bool made_ = false;
     DWORD style_ = WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS;
     DWORD exStyle_ = 0;
+    std::wstring caption_;
     TRect bounds_;
-    int dpi_ = 96;
+    POINT place_{CW_USEDEFAULT, CW_USEDEFAULT}; // of the outer window, until shown
+    int dpi_;
     TColor color_ = clBtnFace;
     ColorBrush background_{clBtnFace};
     const ChildWindow* status_ = nullptr; // the read-only box last given a text
