@@ -118,7 +118,7 @@ while_weston() {
     done
     return 1
 }
-while_weston grep -q 'window-closer: ready' "$work/weston.log" ||
+while_weston grep -qs 'window-closer: ready' "$work/weston.log" ||
     { cat "$work/weston.log"; fail "weston did not start with the closer module"; }
 while_weston test -S "$runtime/$socket" || fail "weston made no socket $socket"
 
@@ -126,7 +126,7 @@ while_weston test -S "$runtime/$socket" || fail "weston made no socket $socket"
     WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland /usr/bin/poster-calculator) \
     >"$work/wayland.out" 2>"$work/wayland.err" &
 app=$!
-mapped() { grep -F "window-closer: mapped pid=$app " "$work/weston.log"; }
+mapped() { grep -Fs "window-closer: mapped pid=$app " "$work/weston.log"; }
 while_weston mapped >/dev/null || {
     cat "$work/weston.log" "$work/wayland.out" "$work/wayland.err"
     fail "the installed program shows no window on Wayland"
@@ -137,7 +137,16 @@ window=$(mapped)
 kill -USR2 "$weston"
 # Ended (a zombie until waited for), or gone.
 ended() { [[ ! "$(awk '{print $3}' "/proc/$app/stat" 2>/dev/null)" =~ ^[RSDT]$ ]]; }
-while_weston ended || fail "the program still runs after the compositor closed its window"
+if ! while_weston ended; then
+    # What the compositor did, what the program said, and where each of
+    # its threads waits.
+    cat "$work/weston.log" "$work/wayland.out" "$work/wayland.err"
+    for task in /proc/"$app"/task/*; do
+        echo "thread $(cat "$task/comm" 2>/dev/null): $(awk '{print $3}' "$task/stat" 2>/dev/null)" \
+            "in $(cat "$task/wchan" 2>/dev/null)"
+    done
+    fail "the program still runs after the compositor closed its window"
+fi
 status=0
 wait "$app" || status=$?
 app=

@@ -364,7 +364,26 @@ public:
             loopRunning = nullptr;
             qInstallMessageHandler(messagesBeforeLoop);
         }
-        ended(backend::LoopEnd::Closed);
+        // Qt 6.4 can deadlock as it closes its Wayland connection: the main
+        // thread waits for Qt's Wayland thread, which waits in libwayland
+        // for a read the main thread had begun. On Wayland, once the windows
+        // are freed, the process therefore ends without freeing Qt, which
+        // the end of the process does as well, and as main would have ended
+        // it: status 0, the C library's streams flushed.
+        const bool leaveQt =
+            app_ != nullptr && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+        keepQt_ = leaveQt;
+        ended(backend::LoopEnd::Closed); // frees the windows, and this peer
+        if (leaveQt) {
+            std::fflush(nullptr);
+            std::_Exit(EXIT_SUCCESS);
+        }
+    }
+
+    ~ApplicationPeer() override {
+        if (keepQt_) {
+            (void)app_.release(); // left to the end of the process (Run)
+        }
     }
 
     void ProcessMessages() override { QCoreApplication::processEvents(); }
@@ -374,6 +393,7 @@ private:
     std::string name_;
     char* argv_[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> app_;
+    bool keepQt_ = false;
 };
 
 } // namespace

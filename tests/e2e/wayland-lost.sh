@@ -7,12 +7,14 @@
 # window it maps and cuts connections on SIGUSR1.
 #   wayland-lost.sh PROGRAM WESTON-MODULE
 set -euo pipefail
-program=$1 module=$(realpath "$2")
+program=$1 module=$2
 work=$(mktemp -d)
-weston= app=
+app=
+# shellcheck source-path=SCRIPTDIR source=weston.sh
+source "$(dirname "$0")/weston.sh"
 cleanup() {
     if [[ -n $app ]]; then kill "$app" 2>/dev/null || true; fi
-    if [[ -n $weston ]]; then kill "$weston" 2>/dev/null || true; fi
+    stop_weston
     wait 2>/dev/null || true
     rm -rf "$work"
 }
@@ -22,35 +24,15 @@ fail() {
     echo "FAIL: $*"
     exit 1
 }
-# Runs a command until it succeeds while Weston still runs; the limit only
-# ends a hang.
-while_weston() {
-    for _ in $(seq 600); do
-        "$@" >/dev/null 2>&1 && return 0
-        kill -0 "$weston" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
-# Ended: gone, or a zombie this shell has not waited for yet.
-ended() { [[ ! "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" =~ ^[RSDT]$ ]]; }
 
 socket=wayland-lost-test
-mkdir -m 700 "$work/runtime"
 for way in "killed:KILL" "ended:TERM" "cut the connection:USR1"; do
     what=${way%:*} signal=${way##*:}
-    rm -f "$work/weston.log"
-    env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/runtime" \
-        weston --backend=headless-backend.so --socket="$socket" --idle-time=0 \
-        --modules="$module" --log="$work/weston.log" >/dev/null 2>&1 &
-    weston=$!
-    while_weston grep -q 'window-closer: ready' "$work/weston.log" ||
-        fail "weston did not start: $(cat "$work/weston.log" 2>/dev/null)"
+    start_weston "$socket" "$module" || fail "Weston is needed"
     env -u DISPLAY XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY="$socket" \
         QT_QPA_PLATFORM=wayland "$program" >"$work/out" 2>"$work/err" &
     app=$!
-    while_weston grep -q "window-closer: mapped pid=$app " "$work/weston.log" ||
-        fail "no window on Weston: $(cat "$work/err")"
+    while_weston mapped_window "$app" || fail "no window on Weston: $(cat "$work/err")"
 
     kill -"$signal" "$weston"
     start=$(date +%s%N)
@@ -64,10 +46,7 @@ for way in "killed:KILL" "ended:TERM" "cut the connection:USR1"; do
     status=0
     wait "$app" || status=$?
     app=
-    # A compositor that only cut the connection still runs.
-    kill "$weston" 2>/dev/null || true
-    wait "$weston" 2>/dev/null || true
-    weston=
+    stop_weston # a compositor that only cut the connection still runs
     ((status == 1)) || fail "compositor $what: status $status, not 1: $(cat "$work/err")"
     [[ ! -s $work/out && $(wc -l <"$work/err") -eq 1 ]] ||
         fail "compositor $what: not one line: $(cat "$work/out" "$work/err")"

@@ -1,0 +1,48 @@
+# shellcheck shell=bash
+# A headless Weston for the end-to-end tests on Wayland: the test's own, in
+# the runtime folder $work/runtime, with the packaging tests' module that
+# logs each window it maps ("window-closer: mapped pid=…"), asks every
+# window to close on SIGUSR2, as a user's close box does, and cuts every
+# client's connection on SIGUSR1. Sourced; the caller has made $work, and
+# its EXIT trap calls stop_weston.
+#   start_weston SOCKET MODULE   starts it and waits until the module is ready
+#   while_weston COMMAND…        runs the command until it succeeds while
+#                                Weston runs; the limit only ends a hang
+#   mapped_window PID            true once Weston has mapped the process's window
+#   stop_weston                  ends it, if it still runs
+#   ended PID                    the process is gone, or a zombie not yet waited for
+
+weston=
+: "${work:?the caller makes its work folder first}"
+
+start_weston() {
+    [[ -d $work/runtime ]] || mkdir -m 700 "$work/runtime"
+    rm -f "$work/weston.log"
+    env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/runtime" \
+        weston --backend=headless-backend.so --socket="$1" --idle-time=0 \
+        --modules="$(realpath "$2")" --log="$work/weston.log" >/dev/null 2>&1 &
+    weston=$!
+    while_weston grep -q 'window-closer: ready' "$work/weston.log" ||
+        { echo "weston did not start: $(cat "$work/weston.log" 2>/dev/null)"; return 1; }
+}
+
+while_weston() {
+    for _ in $(seq 600); do
+        "$@" >/dev/null 2>&1 && return 0
+        kill -0 "$weston" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+mapped_window() { grep -q "window-closer: mapped pid=$1 " "$work/weston.log"; }
+
+stop_weston() {
+    if [[ -n $weston ]]; then
+        kill "$weston" 2>/dev/null || true
+        wait "$weston" 2>/dev/null || true
+        weston=
+    fi
+}
+
+ended() { [[ ! "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" =~ ^[RSDT]$ ]]; }
