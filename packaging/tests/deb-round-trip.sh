@@ -33,12 +33,13 @@ fi
 source "$(dirname "$0")/../../scripts/lib/xserver.sh"
 work=$(mktemp -d)
 chmod 755 "$work" # apt reads the package as its own unprivileged user
+# shellcheck source-path=SCRIPTDIR source=../../scripts/lib/weston.sh
+source "$(dirname "$0")/../../scripts/lib/weston.sh"
 installed=no
 app=
-weston=
 cleanup() {
     [[ -n $app ]] && kill "$app" 2>/dev/null
-    [[ -n $weston ]] && kill "$weston" 2>/dev/null
+    stop_weston
     stop_xserver
     if [[ $installed == yes ]]; then
         apt_get purge -y "$pkg" >/dev/null 2>&1 || echo "could not purge $pkg" >&2
@@ -103,48 +104,26 @@ app=
 dpkg-query -W -f='${Status}' qt6-wayland 2>/dev/null | grep -q 'install ok installed' ||
     fail "qt6-wayland, which the package recommends, is not installed here (scripts/install-deps.sh test)"
 runtime=$work/runtime
-mkdir -m 700 "$runtime"
 socket=poster-calculator-test-$$
-env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so \
-    --socket="$socket" --idle-time=0 --modules="$closer" --log="$work/weston.log" \
-    >/dev/null 2>&1 &
-weston=$!
-# Waits until a command succeeds, while Weston still runs; the limit only ends a hang.
-while_weston() {
-    for _ in $(seq 300); do
-        "$@" && return 0
-        kill -0 "$weston" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
-while_weston grep -qs 'window-closer: ready' "$work/weston.log" ||
-    { cat "$work/weston.log"; fail "weston did not start with the closer module"; }
+start_weston "$socket" "$closer" || fail "weston did not start with the closer module"
 while_weston test -S "$runtime/$socket" || fail "weston made no socket $socket"
 
 (cd / && exec env -u DISPLAY -u QT_QPA_PLATFORMTHEME XDG_RUNTIME_DIR="$runtime" \
     WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland /usr/bin/poster-calculator) \
     >"$work/wayland.out" 2>"$work/wayland.err" &
 app=$!
-mapped() { grep -Fs "window-closer: mapped pid=$app " "$work/weston.log"; }
-while_weston mapped >/dev/null || {
+window=$(while_weston mapped_window "$app") || {
     cat "$work/weston.log" "$work/wayland.out" "$work/wayland.err"
     fail "the installed program shows no window on Wayland"
 }
-window=$(mapped)
 [[ $window == *" app_id=$app_id "* ]] || fail "the Wayland window's app id is not $app_id: $window"
 [[ $window == *" title=Калькулятор плакатов на заказ "* ]] || fail "the Wayland window's title: $window"
 kill -USR2 "$weston"
-# Ended (a zombie until waited for), or gone.
-ended() { [[ ! "$(awk '{print $3}' "/proc/$app/stat" 2>/dev/null)" =~ ^[RSDT]$ ]]; }
-if ! while_weston ended; then
+if ! while_weston ended "$app"; then
     # What the compositor did, what the program said, and where each of
     # its threads waits.
     cat "$work/weston.log" "$work/wayland.out" "$work/wayland.err"
-    for task in /proc/"$app"/task/*; do
-        echo "thread $(cat "$task/comm" 2>/dev/null): $(awk '{print $3}' "$task/stat" 2>/dev/null)" \
-            "in $(cat "$task/wchan" 2>/dev/null)"
-    done
+    thread_waits "$app"
     fail "the program still runs after the compositor closed its window"
 fi
 status=0
@@ -155,9 +134,7 @@ if [[ -s $work/wayland.out || -s $work/wayland.err ]]; then
     cat "$work/wayland.out" "$work/wayland.err"
     fail "on Wayland the program printed the lines above"
 fi
-kill "$weston"
-wait "$weston" 2>/dev/null || true
-weston=
+stop_weston
 
 apt_get purge -y "$pkg" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get purge failed"; }
 installed=no

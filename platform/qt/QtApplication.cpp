@@ -128,11 +128,15 @@ void Say(std::string_view message, const std::string& detail = {}) {
     std::_Exit(1);
 }
 
+// Qt runs on one of its Wayland plugins.
+bool OnWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 // The display the program is connected to, or would have been.
 QString DisplayName() {
-    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
-                         (QGuiApplication::platformName().isEmpty() &&
-                          !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
+    const bool wayland = OnWayland() || (QGuiApplication::platformName().isEmpty() &&
+                                         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
     return wayland ? qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"))
                    : qEnvironmentVariable("DISPLAY");
 }
@@ -370,19 +374,14 @@ public:
         // are freed, the process therefore ends without freeing Qt, which
         // the end of the process does as well, and as main would have ended
         // it: status 0, the C library's streams flushed.
-        const bool leaveQt =
-            app_ != nullptr && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-        keepQt_ = leaveQt;
+        const bool leaveQt = app_ != nullptr && OnWayland();
+        if (leaveQt) {
+            (void)app_.release(); // ended with the process, below
+        }
         ended(backend::LoopEnd::Closed); // frees the windows, and this peer
         if (leaveQt) {
             std::fflush(nullptr);
             std::_Exit(EXIT_SUCCESS);
-        }
-    }
-
-    ~ApplicationPeer() override {
-        if (keepQt_) {
-            (void)app_.release(); // left to the end of the process (Run)
         }
     }
 
@@ -393,7 +392,6 @@ private:
     std::string name_;
     char* argv_[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> app_;
-    bool keepQt_ = false;
 };
 
 } // namespace

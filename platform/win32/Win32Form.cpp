@@ -122,7 +122,7 @@ public:
         if (hwnd_ != nullptr) {
             Resize();
             if (!shown_) {
-                SetWindowPos(hwnd_, nullptr, bounds.Left, bounds.Top, 0, 0,
+                SetWindowPos(hwnd_, nullptr, place_.x, place_.y, 0, 0,
                              SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             }
         }
@@ -241,12 +241,12 @@ public:
     }
     // The window's own frame; before it is made, the system's for its style.
     TMargins FrameMargins() const override {
-        RECT outer{};
-        RECT client{};
         if (hwnd_ == nullptr) {
             const RECT frame = OuterRect(0, 0, style_, exStyle_, dpi_);
             return {-frame.left, -frame.top, frame.right, frame.bottom};
         }
+        RECT outer{};
+        RECT client{};
         GetWindowRect(hwnd_, &outer);
         GetClientRect(hwnd_, &client);
         MapWindowPoints(hwnd_, nullptr, reinterpret_cast<POINT*>(&client), 2);

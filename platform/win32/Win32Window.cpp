@@ -150,7 +150,7 @@ namespace {
 // system for every window made and every message.
 struct Adopted {
     ChildWindow* Peer;
-    LRESULT (*Handler)(ChildWindow&, HWND, UINT, WPARAM, LPARAM);
+    ChildWindow::Handler Handler;
     WNDPROC Original;
 };
 

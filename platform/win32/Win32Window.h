@@ -208,12 +208,12 @@ public:
     // The peer behind one of our windows.
     static ChildWindow* FromWindow(HWND hwnd);
 
-protected:
     // What a window of this peer does with a message; it hands what it
     // leaves alone to CallOriginal.
     using Handler = LRESULT (*)(ChildWindow& peer, HWND hwnd, UINT message, WPARAM wParam,
                                 LPARAM lParam);
 
+protected:
     // A window of this class and style inside the parent control's window.
     ChildWindow(TControl& control, const wchar_t* windowClass, DWORD style, DWORD exStyle = 0);
     // The window has just been made: what only the peer holds goes to it.

@@ -10,8 +10,8 @@ program=$1 module=$2 runs=${3:-16}
 work=$(mktemp -d)
 app=
 busy=()
-# shellcheck source-path=SCRIPTDIR source=weston.sh
-source "$(dirname "$0")/weston.sh"
+# shellcheck source-path=SCRIPTDIR source=../../scripts/lib/weston.sh
+source "$(dirname "$0")/../../scripts/lib/weston.sh"
 cleanup() {
     if [[ -n $app ]]; then kill -KILL "$app" 2>/dev/null || true; fi
     if ((${#busy[@]})); then kill "${busy[@]}" 2>/dev/null || true; fi
@@ -36,16 +36,14 @@ for run in $(seq "$runs"); do
     env -u DISPLAY XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY="$socket" \
         QT_QPA_PLATFORM=wayland "$program" >"$work/out" 2>"$work/err" &
     app=$!
-    while_weston mapped_window "$app" || fail "run $run: no window on Weston: $(cat "$work/err")"
+    while_weston mapped_window "$app" >/dev/null || fail "run $run: no window on Weston: $(cat "$work/err")"
     kill -USR2 "$weston"
     for _ in $(seq 500); do
         ended "$app" && break
         sleep 0.01
     done
     if ! ended "$app"; then
-        for task in /proc/"$app"/task/*; do
-            echo "thread $(cat "$task/comm"): waits in $(cat "$task/wchan")"
-        done
+        thread_waits "$app"
         fail "run $run: the program still runs 5 s after its window was closed"
     fi
     status=0

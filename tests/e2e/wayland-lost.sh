@@ -10,8 +10,8 @@ set -euo pipefail
 program=$1 module=$2
 work=$(mktemp -d)
 app=
-# shellcheck source-path=SCRIPTDIR source=weston.sh
-source "$(dirname "$0")/weston.sh"
+# shellcheck source-path=SCRIPTDIR source=../../scripts/lib/weston.sh
+source "$(dirname "$0")/../../scripts/lib/weston.sh"
 cleanup() {
     if [[ -n $app ]]; then kill "$app" 2>/dev/null || true; fi
     stop_weston
@@ -32,7 +32,7 @@ for way in "killed:KILL" "ended:TERM" "cut the connection:USR1"; do
     env -u DISPLAY XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY="$socket" \
         QT_QPA_PLATFORM=wayland "$program" >"$work/out" 2>"$work/err" &
     app=$!
-    while_weston mapped_window "$app" || fail "no window on Weston: $(cat "$work/err")"
+    while_weston mapped_window "$app" >/dev/null || fail "no window on Weston: $(cat "$work/err")"
 
     kill -"$signal" "$weston"
     start=$(date +%s%N)

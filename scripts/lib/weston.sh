@@ -1,16 +1,19 @@
 # shellcheck shell=bash
-# A headless Weston for the end-to-end tests on Wayland: the test's own, in
-# the runtime folder $work/runtime, with the packaging tests' module that
-# logs each window it maps ("window-closer: mapped pid=…"), asks every
-# window to close on SIGUSR2, as a user's close box does, and cuts every
-# client's connection on SIGUSR1. Sourced; the caller has made $work, and
-# its EXIT trap calls stop_weston.
+# The one way our tests get a Wayland compositor: a headless Weston of the
+# test's own, in the runtime folder $work/runtime, with the packaging
+# tests' module (packaging/tests/weston-window-closer.c) that logs each
+# window it maps ("window-closer: mapped pid=…"), asks every window to close
+# on SIGUSR2, as a user's close box does, and cuts every client's connection
+# on SIGUSR1. Sourced; the caller has made $work, and its EXIT trap calls
+# stop_weston.
 #   start_weston SOCKET MODULE   starts it and waits until the module is ready
 #   while_weston COMMAND…        runs the command until it succeeds while
 #                                Weston runs; the limit only ends a hang
-#   mapped_window PID            true once Weston has mapped the process's window
+#   mapped_window PID            prints the module's line once Weston has
+#                                mapped the process's window
 #   stop_weston                  ends it, if it still runs
 #   ended PID                    the process is gone, or a zombie not yet waited for
+#   thread_waits PID             prints where each thread of the process waits
 
 weston=
 : "${work:?the caller makes its work folder first}"
@@ -28,14 +31,14 @@ start_weston() {
 
 while_weston() {
     for _ in $(seq 600); do
-        "$@" >/dev/null 2>&1 && return 0
+        "$@" 2>/dev/null && return 0
         kill -0 "$weston" 2>/dev/null || return 1
         sleep 0.1
     done
     return 1
 }
 
-mapped_window() { grep -q "window-closer: mapped pid=$1 " "$work/weston.log"; }
+mapped_window() { grep -F "window-closer: mapped pid=$1 " "$work/weston.log"; }
 
 stop_weston() {
     if [[ -n $weston ]]; then
@@ -46,3 +49,11 @@ stop_weston() {
 }
 
 ended() { [[ ! "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" =~ ^[RSDT]$ ]]; }
+
+thread_waits() {
+    local task
+    for task in /proc/"$1"/task/*; do
+        echo "thread $(cat "$task/comm" 2>/dev/null): $(awk '{print $3}' "$task/stat" 2>/dev/null)" \
+            "in $(cat "$task/wchan" 2>/dev/null)"
+    done
+}
