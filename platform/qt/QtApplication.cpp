@@ -34,6 +34,7 @@
 #include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace platform::qt {
 
@@ -143,21 +144,28 @@ QString DisplayName() {
 
 std::vector<std::pair<QtMsgType, QString>> heldMessages;
 
+// Whether `count` more file descriptors can be opened now.
+bool RoomForDescriptors(int count) {
+    std::vector<int> fds;
+    fds.reserve(static_cast<std::size_t>(count));
+    int fd = -1;
+    while (static_cast<int>(fds.size()) < count && (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0) {
+        fds.push_back(fd);
+    }
+    const bool room = static_cast<int>(fds.size()) == count;
+    const int error = errno;
+    for (int opened : fds) {
+        ::close(opened);
+    }
+    errno = error;
+    return room;
+}
+
 // A toolkit that cannot open its plugin, its fonts or its connection for
 // want of file descriptors gives them back as it fails; a handful it cannot
 // have now tells that this was the cause.
 bool OutOfFileDescriptors() {
-    constexpr int kProbes = 8;
-    int fds[kProbes];
-    int opened = 0;
-    while (opened < kProbes && (fds[opened] = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0) {
-        ++opened;
-    }
-    const bool exhausted = opened < kProbes && (errno == EMFILE || errno == ENFILE);
-    while (opened > 0) {
-        ::close(fds[--opened]);
-    }
-    return exhausted;
+    return !RoomForDescriptors(8) && (errno == EMFILE || errno == ENFILE);
 }
 
 // Whether a block of `bytes` of address space can be had now.
@@ -216,6 +224,16 @@ bool RoomToStart() {
     pthread_join(thread, nullptr);
     return true;
 }
+
+// Nor does it under a limit of open files (ulimit -n) too tight for its
+// start: the threads it starts (the session bus's, the accessibility bus's)
+// each make a GLib main context, and GLib ends the process with a trap when
+// the wakeup descriptor of one cannot be had, without a word; which thread
+// meets the limit first is down to timing. Measured on X11 with a session
+// and an accessibility bus, the running window holds 11 descriptors, 8 of
+// them opened by the start: twice that must be free before it, or the
+// program says why it cannot open its window.
+constexpr int kStartDescriptors = 16;
 
 [[noreturn]] void ExplainFailure(const QString& fatal) {
     const ProgramFacts& facts = Program();
@@ -317,6 +335,9 @@ public:
             SmallThreadStacks();
             if (!RoomToStart()) {
                 StartFailed(Program().OutOfMemory);
+            }
+            if (!RoomForDescriptors(kStartDescriptors)) {
+                StartFailed(Program().ToolkitFailure, std::strerror(EMFILE));
             }
             const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
             heldOutput.Start();

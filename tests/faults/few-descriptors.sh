@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The program under a tight limit of open files (ulimit -n), from just above
-# the least that opens its window: a click on a link still starts the desktop's
+# The program under every limit of open files (ulimit -n) from 4 to 64: it
+# says one line and ends with status 1 (never a signal, a hang or silence),
+# or opens its window, where a click on a link still starts the desktop's
 # opener with the link's address, and the opener gets no descriptor of the
 # program's, only its standard streams: every one the program opens is
 # close-on-exec. The program is started with its standard streams alone,
@@ -74,29 +75,11 @@ no_zombie_of() {
     ! ps -o stat= --ppid "$1" | grep -q '^Z'
 }
 
-least=
-for ((limit = 4; limit <= 64; limit++)); do
-    start_limited "$limit"
-    status=0
-    window=$(window_or_end) || status=$?
-    stop
-    ((status != 2)) || fail "under $limit files the program neither showed its window nor ended"
-    if ((status == 0)); then
-        least=$limit
-        break
-    fi
-done
-[[ -n $least ]] || fail "no limit up to 64 open files opens the window"
-echo "the least limit that opens the window: $least"
-
-# The first link, 19 pixels per row from 17 in the links' frame at 8,175.
-# At the least limit itself the start-up has one descriptor to spare, and
-# whether its threads find it at the same moment is down to timing: the
-# checks begin one above.
-for limit in $((least + 1)) $((least + 2)) 64; do
-    : >"$LOG"
-    start_limited "$limit"
-    window=$(window_or_end) || fail "under $limit files no window: $(cat "$work/stderr")"
+# Clicks the first link (19 pixels per row from 17 in the links' frame at
+# 8,175) and checks that the desktop's opener got its address and no
+# descriptor of the program's, and was waited for.
+check_link() {
+    local limit=$1 window=$2 address fds
     xdotool mousemove --window "$window" 40 198 click 1
     wait_until 30 grep -q . "$LOG" || fail "under $limit files a link click started no opener"
     IFS=$'\t' read -r address fds <"$LOG"
@@ -105,7 +88,37 @@ for limit in $((least + 1)) $((least + 2)) 64; do
         fail "under $limit files the opener was started with descriptors $fds, not just 0 1 2 (and 3, its own)"
     # The opener has ended; the program has waited for it.
     wait_until 30 no_zombie_of "$program_pid" || fail "under $limit files the ended opener is left a zombie"
-    echo "ok   under $limit files: a link click starts the opener, which gets no descriptor of the program's"
-    stop
+}
+
+# At every limit the program either opens a window that works, or says one
+# line and ends with status 1; from the least limit that opens it, every
+# larger one does.
+least=
+for ((limit = 4; limit <= 64; limit++)); do
+    : >"$LOG"
+    start_limited "$limit"
+    outcome=0
+    window=$(window_or_end) || outcome=$?
+    case $outcome in
+    0)
+        least=${least:-$limit}
+        check_link "$limit" "$window"
+        stop
+        ;;
+    1)
+        [[ -z $least ]] || fail "under $limit files no window, though $least files opened one"
+        status=0
+        wait "$program_pid" || status=$?
+        program_pid=
+        lines=$(wc -l <"$work/stderr")
+        [[ $status -eq 1 && $lines -eq 1 ]] ||
+            fail "under $limit files the program ended with status $status, saying: $(cat "$work/stderr")"
+        grep -qx 'poster-calculator: .*: Too many open files' "$work/stderr" ||
+            fail "under $limit files the program said: $(cat "$work/stderr")"
+        ;;
+    *) fail "under $limit files the program neither showed its window nor ended" ;;
+    esac
 done
+[[ -n $least ]] || fail "no limit up to 64 open files opens the window"
+echo "ok   from 4 to $((least - 1)) files one line and status 1; from $least to 64 a window whose links work"
 echo "PASS"
