@@ -38,9 +38,9 @@ if ! command -v npm >/dev/null; then
 fi
 test_pkgs=(googletest libgtest-dev xvfb xauth xfonts-base xdotool xclip x11-utils imagemagick libx11-dev openbox
     dbus-daemon dbus-bin at-spi2-core python3-pyatspi procps
-    clang libclang-rt-14-dev
+    clang libclang-rt-dev
     desktop-file-utils appstream dpkg-dev file zip lintian
-    weston libweston-10-dev qt6-wayland)
+    weston libweston-dev qt6-wayland)
 
 case "${1:-run}" in
 run) pkgs=("${run_pkgs[@]}") ;;
@@ -59,9 +59,39 @@ test)
     ;;
 esac
 
+sudo=()
+[[ $(id -u) -ne 0 ]] && sudo=(sudo)
+# A fresh desktop's automatic updates often hold apt's locks in its first
+# minutes: apt waits for them rather than failing at once.
+apt_options=(-o DPkg::Lock::Timeout=900)
+apt_updated=false
+apt_update() {
+    if ! $apt_updated; then
+        "${sudo[@]}" apt-get "${apt_options[@]}" update -qq
+        apt_updated=true
+    fi
+}
+
+# Debian 12 and Debian 13 name a few packages with a version inside: the
+# libweston development files go with the release's Weston (10 and 14), so
+# that name is found from what this release's weston package depends on.
+# The clang runtime needs no such care: libclang-rt-dev goes with the
+# release's default clang on both.
+libweston_dev() {
+    local library
+    library=$(apt-cache depends weston 2>/dev/null | awk '$1 == "Depends:" && $2 ~ /^libweston-[0-9]+-0$/ {print $2; exit}')
+    if [[ -z $library ]]; then
+        apt_update
+        library=$(apt-cache depends weston | awk '$1 == "Depends:" && $2 ~ /^libweston-[0-9]+-0$/ {print $2; exit}')
+    fi
+    [[ -n $library ]] || { echo "install-deps.sh: this release has no weston package" >&2; exit 1; }
+    echo "${library%-0}-dev"
+}
+
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 missing=()
 for p in "${pkgs[@]}"; do
+    [[ $p == libweston-dev ]] && p=$(libweston_dev)
     installed "$p" || missing+=("$p")
 done
 # One name once, in the order first given.
@@ -69,12 +99,10 @@ if ((${#missing[@]} > 0)); then
     mapfile -t missing < <(printf '%s\n' "${missing[@]}" | awk '!seen[$0]++')
 fi
 
-sudo=()
-[[ $(id -u) -ne 0 ]] && sudo=(sudo)
 apt_install() {
     echo "Installing: $*"
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "$@"
+    apt_update
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${apt_options[@]}" install -y -qq --no-install-recommends "$@"
 }
 ((${#missing[@]} == 0)) || apt_install "${missing[@]}"
 
@@ -89,6 +117,7 @@ if [[ ${1:-run} == test ]] && ! installed wine32:i386; then
     if host_runs_i386; then
         if ! dpkg --print-foreign-architectures | grep -qx i386; then
             "${sudo[@]}" dpkg --add-architecture i386
+            apt_updated=false # the new architecture's lists
         fi
         apt_install wine32:i386
     else

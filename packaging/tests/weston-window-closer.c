@@ -16,7 +16,12 @@
  * every client with a mapped window, as a compositor does to a client it
  * kills, logging "window-closer: disconnecting pid=<pid>". */
 
+/* Weston 11 moved the desktop shell's library into libweston. */
+#if __has_include(<libweston/desktop.h>)
+#include <libweston/desktop.h>
+#else
 #include <libweston-desktop/libweston-desktop.h>
+#endif
 #include <libweston/libweston.h>
 #include <weston.h>
 
