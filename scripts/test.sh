@@ -31,7 +31,7 @@ bash scripts/install-deps.sh test
 # model under libFuzzer for a bounded time.
 run_preset() {
     cmake --preset "$1"
-    cmake --build --preset "$1"
+    cmake --build --preset "$1" --parallel "$(nproc)"
     ctest --preset "$1"
 }
 for preset in qt headless sanitize fuzz; do

@@ -23,7 +23,6 @@
 #include <libweston-desktop/libweston-desktop.h>
 #endif
 #include <libweston/libweston.h>
-#include <weston.h>
 
 #include <signal.h>
 #include <sys/types.h>
@@ -164,6 +163,10 @@ static void on_compositor_destroy(struct wl_listener* listener, void* data) {
     wl_event_source_remove(closer->disconnect_signal);
     free(closer);
 }
+
+/* What Weston calls as it loads the module (its own header, which declares
+ * this, is not in every release's development files). */
+WL_EXPORT int wet_module_init(struct weston_compositor* compositor, int* argc, char* argv[]);
 
 WL_EXPORT int wet_module_init(struct weston_compositor* compositor, int* argc, char* argv[]) {
     (void)argc;
