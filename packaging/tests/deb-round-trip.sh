@@ -118,7 +118,7 @@ window=$(while_weston mapped_window "$app") || {
 }
 [[ $window == *" app_id=$app_id "* ]] || fail "the Wayland window's app id is not $app_id: $window"
 [[ $window == *" title=Калькулятор плакатов на заказ "* ]] || fail "the Wayland window's title: $window"
-kill -USR2 "$weston"
+close_windows
 if ! while_weston ended "$app"; then
     # What the compositor did, what the program said, and where each of
     # its threads waits.

@@ -3,18 +3,22 @@
  * no seat, so nobody can click; only the compositor can ask a window to close
  * (xdg_toplevel.close), and this module lets a test ask it to.
  *
- *   weston --backend=headless-backend.so --modules=/path/to/weston-window-closer.so
+ *   WINDOW_CLOSER_CONTROL=/path/to/fifo \
+ *       weston --backend=headless-backend.so --modules=/path/to/weston-window-closer.so
  *
  * It writes one line to Weston's log for each top-level window a client shows,
  * once the shell has mapped it:
  *
  *   window-closer: mapped pid=<pid> app_id=<app id> title=<title> size=<w>x<h>
  *
- * and on SIGUSR2 asks every mapped top-level window to close, logging
+ * and takes one-letter commands from the named pipe WINDOW_CLOSER_CONTROL
+ * names. On "c" it asks every mapped top-level window to close, logging
  * "window-closer: closing pid=<pid>" for each. Whatever the program does then
- * is its own answer to a user's close. On SIGUSR1 it cuts the connection of
- * every client with a mapped window, as a compositor does to a client it
- * kills, logging "window-closer: disconnecting pid=<pid>". */
+ * is its own answer to a user's close. On "d" it cuts the connection of every
+ * client with a mapped window, as a compositor does to a client it kills,
+ * logging "window-closer: disconnecting pid=<pid>". A pipe, not signals:
+ * Weston 14 starts threads of its own before it loads modules, and a signal
+ * one of them takes ends the compositor. */
 
 /* Weston 11 moved the desktop shell's library into libweston. */
 #if __has_include(<libweston/desktop.h>)
@@ -24,10 +28,11 @@
 #endif
 #include <libweston/libweston.h>
 
-#include <signal.h>
+#include <fcntl.h>
 #include <sys/types.h>
 #include <stdbool.h>
 #include <stdlib.h>
+#include <unistd.h>
 #include <wayland-server-core.h>
 
 struct closer {
@@ -35,8 +40,8 @@ struct closer {
     struct wl_list windows; /* struct window::link */
     struct wl_listener create_surface;
     struct wl_listener compositor_destroy;
-    struct wl_event_source* close_signal;
-    struct wl_event_source* disconnect_signal;
+    int control_fd;
+    struct wl_event_source* control;
 };
 
 /* Every surface is watched until it turns out to be a mapped top-level window. */
@@ -110,9 +115,7 @@ static void on_create_surface(struct wl_listener* listener, void* data) {
     wl_signal_add(&surface->destroy_signal, &window->destroy);
 }
 
-static int on_close_signal(int signal_number, void* data) {
-    (void)signal_number;
-    struct closer* closer = data;
+static void close_windows(struct closer* closer) {
     struct window* window;
     wl_list_for_each(window, &closer->windows, link) {
         struct weston_desktop_surface* desktop =
@@ -123,12 +126,9 @@ static int on_close_signal(int signal_number, void* data) {
             weston_desktop_surface_close(desktop);
         }
     }
-    return 0;
 }
 
-static int on_disconnect_signal(int signal_number, void* data) {
-    (void)signal_number;
-    struct closer* closer = data;
+static void disconnect_clients(struct closer* closer) {
     /* A client's end takes its windows with it: one client at a time, the
      * list looked through afresh after each. */
     for (;;) {
@@ -141,13 +141,30 @@ static int on_disconnect_signal(int signal_number, void* data) {
             }
         }
         if (client == NULL) {
-            return 0;
+            return;
         }
         pid_t pid = 0;
         wl_client_get_credentials(client, &pid, NULL, NULL);
         weston_log("window-closer: disconnecting pid=%d\n", (int)pid);
         wl_client_destroy(client);
     }
+}
+
+static int on_control(int fd, uint32_t mask, void* data) {
+    (void)mask;
+    struct closer* closer = data;
+    char commands[16];
+    ssize_t n;
+    while ((n = read(fd, commands, sizeof commands)) > 0) {
+        for (ssize_t i = 0; i < n; ++i) {
+            if (commands[i] == 'c') {
+                close_windows(closer);
+            } else if (commands[i] == 'd') {
+                disconnect_clients(closer);
+            }
+        }
+    }
+    return 0;
 }
 
 static void on_compositor_destroy(struct wl_listener* listener, void* data) {
@@ -159,8 +176,8 @@ static void on_compositor_destroy(struct wl_listener* listener, void* data) {
         forget_window(window);
     }
     wl_list_remove(&closer->create_surface.link);
-    wl_event_source_remove(closer->close_signal);
-    wl_event_source_remove(closer->disconnect_signal);
+    wl_event_source_remove(closer->control);
+    close(closer->control_fd);
     free(closer);
 }
 
@@ -179,13 +196,20 @@ WL_EXPORT int wet_module_init(struct weston_compositor* compositor, int* argc, c
     wl_list_init(&closer->windows);
     closer->create_surface.notify = on_create_surface;
     wl_signal_add(&compositor->create_surface_signal, &closer->create_surface);
+    /* Read and write: the pipe always has a writer, so it never reads as
+     * ended between the test's commands. */
+    const char* control = getenv("WINDOW_CLOSER_CONTROL");
+    closer->control_fd =
+        control != NULL ? open(control, O_RDWR | O_NONBLOCK | O_CLOEXEC) : -1;
     struct wl_event_loop* loop = wl_display_get_event_loop(compositor->wl_display);
-    closer->close_signal = wl_event_loop_add_signal(loop, SIGUSR2, on_close_signal, closer);
-    closer->disconnect_signal =
-        wl_event_loop_add_signal(loop, SIGUSR1, on_disconnect_signal, closer);
-    if (closer->close_signal == NULL || closer->disconnect_signal == NULL) {
-        if (closer->close_signal != NULL) {
-            wl_event_source_remove(closer->close_signal);
+    closer->control = closer->control_fd >= 0
+                          ? wl_event_loop_add_fd(loop, closer->control_fd, WL_EVENT_READABLE,
+                                                 on_control, closer)
+                          : NULL;
+    if (closer->control == NULL) {
+        weston_log("window-closer: no control pipe (WINDOW_CLOSER_CONTROL)\n");
+        if (closer->control_fd >= 0) {
+            close(closer->control_fd);
         }
         wl_list_remove(&closer->create_surface.link);
         free(closer);

@@ -37,7 +37,7 @@ for run in $(seq "$runs"); do
         QT_QPA_PLATFORM=wayland "$program" >"$work/out" 2>"$work/err" &
     app=$!
     while_weston mapped_window "$app" >/dev/null || fail "run $run: no window on Weston: $(cat "$work/err")"
-    kill -USR2 "$weston"
+    close_windows
     for _ in $(seq 500); do
         ended "$app" && break
         sleep 0.01

@@ -4,7 +4,7 @@
 # Each time the program says so in one line of its own, naming the display,
 # and ends with status 1 within a second. The compositor is a headless
 # Weston in a runtime folder of its own, with the test module that logs each
-# window it maps and cuts connections on SIGUSR1.
+# window it maps and cuts connections when told to.
 #   wayland-lost.sh PROGRAM WESTON-MODULE
 set -euo pipefail
 program=$1 module=$2
@@ -26,15 +26,15 @@ fail() {
 }
 
 socket=wayland-lost-test
-for way in "killed:KILL" "ended:TERM" "cut the connection:USR1"; do
-    what=${way%:*} signal=${way##*:}
+for way in "killed:kill -KILL" "ended:kill -TERM" "cut the connection:disconnect_clients"; do
+    what=${way%:*} how=${way##*:}
     start_weston "$socket" "$module" || fail "Weston is needed"
     env -u DISPLAY XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY="$socket" \
         QT_QPA_PLATFORM=wayland "$program" >"$work/out" 2>"$work/err" &
     app=$!
     while_weston mapped_window "$app" >/dev/null || fail "no window on Weston: $(cat "$work/err")"
 
-    kill -"$signal" "$weston"
+    if [[ $how == kill* ]]; then $how "$weston"; else $how; fi
     start=$(date +%s%N)
     # A second, and no more: checked every hundredth.
     for _ in $(seq 100); do

@@ -64,7 +64,7 @@ protected:
         platform::Application->CreateForm(Form1);
         Form1->Show();
         window = WidgetOf(Form1);
-        QApplication::setActiveWindow(window);
+        window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         groups[0] = WidgetOf(Form1->RadioGroup1)->findChild<QButtonGroup*>();
         groups[1] = WidgetOf(Form1->RadioGroup2)->findChild<QButtonGroup*>();
