@@ -62,14 +62,29 @@ esac
 sudo=()
 [[ $(id -u) -ne 0 ]] && sudo=(sudo)
 # A fresh desktop's automatic updates often hold apt's locks in its first
-# minutes: apt waits for them rather than failing at once.
+# minutes: apt waits for them rather than failing at once, up to a quarter
+# of an hour. apt-get install waits by itself; apt-get update does not wait
+# for the package lists' lock, so it is asked again while that is all that
+# stops it.
 apt_options=(-o DPkg::Lock::Timeout=900)
 apt_updated=false
 apt_update() {
-    if ! $apt_updated; then
-        "${sudo[@]}" apt-get "${apt_options[@]}" update -qq
-        apt_updated=true
-    fi
+    $apt_updated && return 0
+    local end=$((SECONDS + 900)) said=false log
+    log=$(mktemp)
+    until "${sudo[@]}" apt-get "${apt_options[@]}" update -qq 2>"$log"; do
+        if ! grep -q 'Could not get lock' "$log" || ((SECONDS >= end)); then
+            cat "$log" >&2
+            rm -f "$log"
+            return 1
+        fi
+        $said || echo "Waiting for another program to let go of apt's package lists…" >&2
+        said=true
+        sleep 5
+    done
+    cat "$log" >&2
+    rm -f "$log"
+    apt_updated=true
 }
 
 # Debian 12 and Debian 13 name a few packages with a version inside: the

@@ -7,8 +7,9 @@
 # into the next. The packages it downloads are kept beside the base, so a
 # second run fetches only what changed in the archive.
 #
-# The source tree goes in as git sees it (tracked files, and new ones it does
-# not ignore), without the host's build folders. The command runs as root in
+# The source tree goes in as git sees it (its history, its tracked files as
+# they are in the work tree, and new ones it does not ignore), without the
+# host's build folders. The command runs as root in
 # its own mount and process namespaces: its mounts, and any process it leaves
 # behind, end with it.
 #   other-release.sh COMMAND...      e.g. other-release.sh bash scripts/test.sh --host-only
@@ -43,7 +44,7 @@ archives=$cache/$release-archives
 mkdir -p "$cache" "$archives/partial"
 if [[ ! -s $base ]] || [[ -n $(find "$base" -mtime +7) ]]; then
     echo "== Making the base of a $name root ($release) with mmdebstrap"
-    mmdebstrap --quiet --variant=apt --include=ca-certificates \
+    mmdebstrap --quiet --variant=apt --include=ca-certificates,git \
         --format=tar "$release" "$base.new" \
         "deb http://deb.debian.org/debian $release main" \
         "deb http://deb.debian.org/debian $release-updates main" \
@@ -61,10 +62,13 @@ trap 'exit 143' TERM INT
 tar -xf "$base" -C "$root"
 # Keep what apt downloads: the root's apt keeps the packages it installed.
 rm -f "$root/etc/apt/apt.conf.d/docker-clean"
-mkdir -p "$root/src/poster-calculator"
+# A clone, for the history the packages take their date from, with the work
+# tree's own state laid over it: changes not yet committed go in too.
+git clone --quiet --no-hardlinks "$top" "$root/src/poster-calculator"
 (cd "$top" && git ls-files -z --cached --others --exclude-standard |
     tar --null --no-recursion --ignore-failed-read -cf - --files-from=-) |
     tar -xf - -C "$root/src/poster-calculator"
+(cd "$top" && git ls-files -z --deleted) | (cd "$root/src/poster-calculator" && xargs -0r rm -f --)
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 
 echo "== $name ($release), in a fresh root: $*"
