@@ -7,6 +7,8 @@
 #   start_wine 32|64    picks Debian's 64-bit Wine (wine64) or its 32-bit one
 #                       (wine32:i386) into $wine, and boots a prefix of that
 #                       kind; fails, saying why, when that Wine is missing
+#   wine_dpi N          sets the prefix's screen density to N dpi for the
+#                       programs started after it
 #   stop_wine           ends the prefix's server and removes the folder
 #
 # A 32-bit prefix runs 32-bit programs on the 32-bit Wine alone, as on a
@@ -50,6 +52,14 @@ start_wine() {
     fi
     cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf \
         "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+}
+
+# Wine 10 reads the density once, as its server and desktop start, and keeps
+# them running a moment after the last program: the next program sees the
+# new value only once they have ended.
+wine_dpi() {
+    "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    "$wineserver" -w
 }
 
 stop_wine() {

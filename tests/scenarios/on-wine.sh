@@ -26,8 +26,7 @@ start_xserver
 start_wine "$bits"
 for arg in "$@"; do
     if [[ $arg == --dpi=* ]]; then
-        "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
-            /d "${arg#--dpi=}" /f >/dev/null 2>&1
+        wine_dpi "${arg#--dpi=}"
     fi
 done
 "$wine" "$exe" "$@"

@@ -114,9 +114,25 @@ BOOL CALLBACK PrintControl(HWND hwnd, LPARAM data) {
     return TRUE;
 }
 
+// The rectangles are wanted in the screen's own pixels, as the program
+// itself sees them. A tool that does not say it knows of densities gets
+// every rectangle scaled to 96 dpi on a denser screen (Wine does so from
+// version 9), so the probe says it is aware of each screen's own. Looked
+// up by name: older systems lack the call.
+void SeeTheScreensOwnPixels() {
+    using SetContext = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
+    if (HMODULE user32 = GetModuleHandleW(L"user32.dll")) {
+        if (auto set = reinterpret_cast<SetContext>(
+                reinterpret_cast<void*>(GetProcAddress(user32, "SetProcessDpiAwarenessContext")))) {
+            set(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+        }
+    }
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    SeeTheScreensOwnPixels();
     if (argc < 2) {
         Write("usage: window-probe TITLE [SECONDS [TEXT]]\n");
         return 2;

@@ -227,7 +227,7 @@ fi
 
 # At 144 dpi the font grows by half and the window with the font's text
 # height, the same factor for width and height.
-"$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+wine_dpi 144
 "$wine" "$exe" >/dev/null 2>&1 &
 app_pid=$!
 snapshot
