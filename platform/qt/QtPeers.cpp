@@ -210,16 +210,18 @@ protected:
 };
 
 // What assistive technology is told of an edit box, in place of Qt's own
-// account, two of whose answers lose the price in Qt 6.4:
+// account, two of whose answers lose the price (Qt 6.4 and 6.8 alike):
 // - its text attributes come as an empty run at each offset. Orca 43 reads
 //   a line as the runs that cover it, joined while their language stays the
 //   same: from the first run's start to the last one's end, one character
 //   short of the line's (the box holding 275 is read "27").
 // - the word or sentence at the end of the text is searched for without
 //   end: the program stops answering at all.
-// Here the box's text is one run without attributes, and its one line is
-// the whole text at any offset, the end included. Everything else is the
-// box's as Qt reports a line edit; the box never hides what it holds.
+// Here the box's text is one run without attributes, its one line is the
+// whole text at any offset, the end included, and the word or sentence at
+// the end is the last one. Everything else is answered as Qt answers for a
+// line edit, less what only a password box needs: this box never hides
+// what it holds.
 class EditAccessible final : public QAccessibleWidget,
                              public QAccessibleTextInterface,
                              public QAccessibleEditableTextInterface {
@@ -280,8 +282,7 @@ public:
             *endOffset = count;
             return Box()->text();
         }
-        // The word or sentence at the end is the last one, as at the last
-        // character.
+        // At the end, the word or sentence of the last character.
         if (offset == count && count > 0 && boundary != QAccessible::CharBoundary) {
             offset = count - 1;
         }
