@@ -243,9 +243,12 @@ public:
         }
         return QAccessibleWidget::text(t);
     }
+    // A read-only box shows what the window computed: no one else sets it.
     void setText(QAccessible::Text t, const QString& text) override {
         if (t == QAccessible::Value) {
-            Box()->setText(text);
+            if (!Box()->isReadOnly()) {
+                Box()->setText(text);
+            }
         } else {
             QAccessibleWidget::setText(t, text);
         }
