@@ -12,7 +12,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <chrono>
 #include <cmath>
+#include <deque>
 #include <utility>
 
 namespace platform::qt {
@@ -38,13 +40,14 @@ int LineHeight(const QFont& font) {
     return static_cast<int>(std::ceil(QFontMetricsF(font).height()));
 }
 
-// One thing the window says to a screen reader: a notification, never
-// shown, whose only use is the event that tells the reader it appeared.
-// Debian's Orca speaks a notification as it shows, by its name, wherever the
-// focus is; it says nothing for a changed name or text of a control that
-// lacks the focus. Every announcement is a new object: a reader keeps the
-// names of the objects it has met, and a name changed in place could be read
-// from that store, stale.
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// One thing the window says to a screen reader, where Qt has no way to
+// announce: a notification, never shown, whose only use is the event that
+// tells the reader it appeared. Debian 12's Orca speaks a notification as it
+// shows, by its name, wherever the focus is; it says nothing for a changed
+// name or text of a control that lacks the focus. Every announcement is a
+// new object: a reader keeps the names of the objects it has met, and a name
+// changed in place could be read from that store, stale.
 class Announcement final : public QAccessibleObject {
 public:
     Announcement(QObject* anchor, QWidget* window, QString text)
@@ -70,6 +73,15 @@ private:
     QWidget* window_;
     QString text_;
 };
+
+// The reader asks for a notification's name only when it comes to speak it,
+// some 200 ms after the event, later still when the machine is busy; an
+// object gone by then is said as a bare "notification". So the objects of
+// the last few seconds stay, up to a bound for a user who rushes through the
+// choices, and the older ones go when the next announcement is made.
+constexpr auto kAnnouncementKept = std::chrono::seconds(5);
+constexpr std::size_t kMostAnnouncementsKept = 32;
+#endif
 
 // The window itself. Tab and Shift+Tab move the focus the way the form
 // says, not by Qt's own focus chain.
@@ -261,24 +273,44 @@ public:
     }
 
     int TextHeight(const TFontData& font) const override { return LineHeight(ToQFont(font)); }
-    // Nothing is made while no assistive technology listens. The one before
-    // stays until the next, so that a reader still finds the name of what it
-    // has just been told about.
+    // Nothing is sent while no assistive technology listens. Since Qt 6.8
+    // the announcement is Qt's own, its text in the event itself, polite: it
+    // waits for what the reader is saying (the radio button just picked).
     void Announce(const String& text) override {
         if (!QAccessible::isActive()) {
             return;
         }
-        delete announcement_;
-        announcement_ = new QObject(window_);
-        auto* announced = new Announcement(announcement_, window_, ToQString(text));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QAccessibleAnnouncementEvent announced(window_, ToQString(text));
+        announced.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
+        QAccessible::updateAccessibility(&announced);
+#else
+        const auto now = std::chrono::steady_clock::now();
+        while (!announcements_.empty() && (announcements_.size() >= kMostAnnouncementsKept ||
+                                           now - announcements_.front().made > kAnnouncementKept)) {
+            delete announcements_.front().anchor;
+            announcements_.pop_front();
+        }
+        auto* anchor = new QObject(window_);
+        announcements_.push_back({anchor, now});
+        auto* announced = new Announcement(anchor, window_, ToQString(text));
         QAccessible::registerAccessibleInterface(announced);
         QAccessibleEvent shown(announced, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
+#endif
     }
 
 private:
     FormWindow* window_;
-    QObject* announcement_ = nullptr; // a child of the window
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // The notifications still kept, oldest first; each anchor is a child of
+    // the window, which frees those left.
+    struct Kept {
+        QObject* anchor;
+        std::chrono::steady_clock::time_point made;
+    };
+    std::deque<Kept> announcements_;
+#endif
     bool fixedSize_ = false;
     TWindowFrame frame_;
 };

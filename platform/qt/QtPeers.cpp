@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QEnterEvent>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
@@ -165,19 +166,27 @@ private:
     ControlLabel* Label() const { return static_cast<ControlLabel*>(widget()); }
 };
 
-QAccessibleInterface* LabelAccessibleFactory(const QString&, QObject* object) {
-    if (auto* label = dynamic_cast<ControlLabel*>(object)) {
-        return new LabelAccessible(label);
-    }
-    return nullptr;
-}
-
 // A single-line edit box. A read-only one offers in its context menu what
 // applies to it, in the program's words and the window's font: copying
 // (when something is selected) and selecting all (when not all is).
 class EditBox final : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
+
+    // Where a character is drawn, in the box's coordinates: the caret's place
+    // (which takes in the margins, the alignment and the scrolling) moved by
+    // the width of the text between the caret and the character.
+    QRect CharacterRect(int offset) const {
+        const QString all = text();
+        if (offset < 0 || offset >= all.size()) {
+            return {};
+        }
+        const QFontMetrics metrics(font());
+        const QRect caret = cursorRect();
+        const int x = caret.center().x() + metrics.horizontalAdvance(all.left(offset)) -
+                      metrics.horizontalAdvance(all.left(cursorPosition()));
+        return {x, caret.top(), metrics.horizontalAdvance(all.mid(offset, 1)), caret.height()};
+    }
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override {
@@ -199,6 +208,176 @@ protected:
         menu->popup(event->globalPos());
     }
 };
+
+// What assistive technology is told of an edit box, in place of Qt's own
+// account, two of whose answers lose the price (Qt 6.4 and 6.8 alike):
+// - its text attributes come as an empty run at each offset. Orca 43 reads
+//   a line as the runs that cover it, joined while their language stays the
+//   same: from the first run's start to the last one's end, one character
+//   short of the line's (the box holding 275 is read "27").
+// - the word or sentence at the end of the text is searched for without
+//   end: the program stops answering at all.
+// Here the box's text is one run without attributes, its one line is the
+// whole text at any offset, the end included, and the word or sentence at
+// the end is the last one. Everything else is answered as Qt answers for a
+// line edit, less what only a password box needs: this box never hides
+// what it holds.
+class EditAccessible final : public QAccessibleWidget,
+                             public QAccessibleTextInterface,
+                             public QAccessibleEditableTextInterface {
+public:
+    explicit EditAccessible(EditBox* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        if (t == QAccessible::EditableTextInterface) {
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) {
+            return Box()->text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    // A read-only box shows what the window computed: no one else sets it.
+    void setText(QAccessible::Text t, const QString& text) override {
+        if (t == QAccessible::Value) {
+            if (!Box()->isReadOnly()) {
+                Box()->setText(text);
+            }
+        } else {
+            QAccessibleWidget::setText(t, text);
+        }
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = Box()->isReadOnly();
+        s.editable = !s.readOnly;
+        s.selectableText = true;
+        return s;
+    }
+
+    // The text.
+    QString text(int startOffset, int endOffset) const override {
+        return startOffset <= endOffset ? Box()->text().mid(startOffset, endOffset - startOffset)
+                                        : QString();
+    }
+    int characterCount() const override { return static_cast<int>(Box()->text().size()); }
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                         int* endOffset) const override {
+        offset = Offset(offset);
+        const int count = characterCount();
+        if (boundary == QAccessible::LineBoundary || boundary == QAccessible::ParagraphBoundary) {
+            if (offset < 0 || offset > count) {
+                *startOffset = *endOffset = -1;
+                return {};
+            }
+            *startOffset = 0;
+            *endOffset = count;
+            return Box()->text();
+        }
+        // At the end, the word or sentence of the last character.
+        if (offset == count && count > 0 && boundary != QAccessible::CharBoundary) {
+            offset = count - 1;
+        }
+        return QAccessibleTextInterface::textAtOffset(offset, boundary, startOffset, endOffset);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                             int* endOffset) const override {
+        return QAccessibleTextInterface::textBeforeOffset(Offset(offset), boundary, startOffset,
+                                                          endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                            int* endOffset) const override {
+        return QAccessibleTextInterface::textAfterOffset(Offset(offset), boundary, startOffset,
+                                                         endOffset);
+    }
+
+    // The caret and the selection.
+    int cursorPosition() const override { return Box()->cursorPosition(); }
+    void setCursorPosition(int position) override { Box()->setCursorPosition(position); }
+    int selectionCount() const override { return Box()->hasSelectedText() ? 1 : 0; }
+    void selection(int index, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+        if (index == 0 && Box()->hasSelectedText()) {
+            *startOffset = Box()->selectionStart();
+            *endOffset = *startOffset + Box()->selectionLength();
+        }
+    }
+    void setSelection(int index, int startOffset, int endOffset) override {
+        if (index == 0) {
+            Box()->setSelection(startOffset, endOffset - startOffset);
+        }
+    }
+    void addSelection(int startOffset, int endOffset) override {
+        setSelection(0, startOffset, endOffset);
+    }
+    void removeSelection(int index) override {
+        if (index == 0) {
+            Box()->deselect();
+        }
+    }
+
+    // Where the text is on the screen.
+    QRect characterRect(int offset) const override {
+        const QRect rect = Box()->CharacterRect(offset);
+        return rect.isNull() ? rect : rect.translated(Box()->mapToGlobal(QPoint(0, 0)));
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return Box()->cursorPositionAt(Box()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override {
+        Box()->setCursorPosition(endIndex);
+        Box()->setCursorPosition(startIndex);
+    }
+
+    // Editing, where the box allows it.
+    void deleteText(int startOffset, int endOffset) override {
+        replaceText(startOffset, endOffset, {});
+    }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString& text) override {
+        if (!Box()->isReadOnly() && 0 <= startOffset && startOffset <= endOffset) {
+            Box()->setText(Box()->text().replace(startOffset, endOffset - startOffset, text));
+        }
+    }
+
+private:
+    EditBox* Box() const { return static_cast<EditBox*>(widget()); }
+    // Qt's offsets: -1 is the end of the text, -2 the caret.
+    int Offset(int offset) const {
+        if (offset == -1) {
+            return characterCount();
+        }
+        return offset == -2 ? cursorPosition() : offset;
+    }
+};
+
+QAccessibleInterface* ControlAccessibleFactory(const QString&, QObject* object) {
+    if (auto* label = dynamic_cast<ControlLabel*>(object)) {
+        return new LabelAccessible(label);
+    }
+    if (auto* box = dynamic_cast<EditBox*>(object)) {
+        return new EditAccessible(box);
+    }
+    return nullptr;
+}
+
+// Qt asks the factory for every object's interface; it is installed once,
+// by the first control that needs it.
+void InstallAccessibleFactory() {
+    static const bool installed = (QAccessible::installFactory(ControlAccessibleFactory), true);
+    (void)installed;
+}
 
 // A frame's caption, and its name for screen readers without the padding spaces.
 void SetFrameCaption(QGroupBox* frame, const String& caption) {
@@ -241,8 +420,7 @@ private:
 
 LabelPeer::LabelPeer(TLabel& control)
     : WidgetPeer(new ControlLabel(control, ParentWidget(control))) {
-    static const bool announced = (QAccessible::installFactory(LabelAccessibleFactory), true);
-    (void)announced;
+    InstallAccessibleFactory();
     Native()->setTextFormat(Qt::PlainText);
 }
 
@@ -365,6 +543,7 @@ int RadioGroupPeer::CaptionHeight() const {
 }
 
 EditPeer::EditPeer(TLabeledEdit& control) : WidgetPeer(new EditBox(ParentWidget(control))) {
+    InstallAccessibleFactory();
     // Screen readers name the box after its caption label.
     if (auto* label =
             qobject_cast<QLabel*>(static_cast<QWidget*>(control.EditLabel().Peer().Handle()))) {

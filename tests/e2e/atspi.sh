@@ -3,9 +3,13 @@
 # session bus of its own (dbus-run-session), with accessibility turned on as
 # a screen reader does, each link is announced as a link with its caption and
 # a Press action, and pressing it opens its address; each click that changes
-# the price shows one notification named by the new price (what Orca speaks
-# wherever the focus is), and starting the window shows none.
-#   atspi.sh PROGRAM SHOP-HOST
+# the price says the new price once, wherever the focus is, and starting the
+# window says nothing. On Qt 6.8 and later the price is Qt's announcement
+# (KIND "announcement"); before, it is a notification shown, named by the
+# price (KIND "notification"), whose name can still be read a second later,
+# also when the prices change faster than a reader reads them. The price box
+# then gives a reader the whole price.
+#   atspi.sh PROGRAM SHOP-HOST KIND
 set -euo pipefail
 if [[ -z "${IN_SESSION:-}" ]]; then
     if ! command -v dbus-run-session >/dev/null || ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
@@ -22,7 +26,7 @@ if [[ -z "${IN_SESSION:-}" ]]; then
     rm -rf "$session"
     exit $status
 fi
-program=$1 shop_host=$2
+program=$1 shop_host=$2 kind=$3
 # shellcheck source-path=SCRIPTDIR source=common.sh
 source "$(dirname "$0")/common.sh"
 
@@ -54,23 +58,41 @@ site="http://$shop_host"
     "$site/?ua=100530" "$site/?ua=100531" "$site/prices/kalvestro_poster_price.xls" \
     "$site/prices/poster_catalog.pdf" "$site/?ua=39" "$site/?uid=00065958"
 
-# Each click, then what must have been heard since the listener started:
-# the window's start and the links said nothing.
+# What the listener prints for a price.
+heard_line() {
+    case $kind in
+    announcement) printf 'announcement\tpolite\tЦена: %s' "$1" ;;
+    notification) printf '1\tnotification\tЦена: %s' "$1" ;;
+    *) fail "unknown kind of announcement: $kind" ;;
+    esac
+}
+
+# Each row: the group clicked, its item, the price that brings, and whether
+# the test then waits until all said so far has been heard ("wait") or goes
+# straight on to the next click ("run": clicks back to back, faster than a
+# reader asks for what it was told). What must have been heard is counted
+# from the listener's start: the window's start and the links said nothing.
+cases=(
+    "material 3 400  wait"
+    "format   4 1450 wait"
+    "material 0 НЕТ  wait"
+    "format   0 69   wait"
+    "material 1 88   run"
+    "material 2 106  run"
+    "material 3 138  run"
+    "material 4 156  run"
+    "material 5 294  wait"
+)
 heard=()
-expect_heard() {
-    heard+=("$(printf '1\tnotification\tЦена: %s' "$1")")
-    local want
+for case in "${cases[@]}"; do
+    read -r group item price pace <<<"$case"
+    "click_$group" "$item"
+    heard+=("$(heard_line "$price")")
+    [[ $pace == wait ]] || continue
     want=$(printf '%s\n' listening "${heard[@]}")
     wait_until 20 bash -c '[[ $(cat "$1") == "$2" ]]' - "$work/heard" "$want" ||
-        fail "after the price $1, the screen reader heard: $(cat "$work/heard")"
-    echo "ok   heard: Цена: $1"
-}
-click_material 3
-expect_heard 400
-click_format 4
-expect_heard 1450
-click_material 0
-expect_heard НЕТ
-click_format 0
-expect_heard 69
+        fail "after the price $price, the screen reader heard: $(cat "$work/heard")"
+    echo "ok   heard up to: Цена: $price"
+done
+/usr/bin/python3 "$(dirname "$0")/atspi_price_box.py" poster-calculator "$price"
 echo "PASS"
