@@ -69,7 +69,15 @@ git clone --quiet --no-hardlinks "$top" "$root/src/poster-calculator"
     tar --null --no-recursion --ignore-failed-read -cf - --files-from=-) |
     tar -xf - -C "$root/src/poster-calculator"
 (cd "$top" && git ls-files -z --deleted) | (cd "$root/src/poster-calculator" && xargs -0r rm -f --)
+# The root reaches the archive and the npm registry as this host does: by its
+# name servers and proxies, trusting the certificate authorities this host's
+# administrator added, with this host's npm settings.
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+if compgen -G '/usr/local/share/ca-certificates/*' >/dev/null; then
+    cp -r /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
+fi
+[[ ! -f /etc/npmrc ]] || cp /etc/npmrc "$root/etc/npmrc"
+[[ ! -f $HOME/.npmrc ]] || cp "$HOME/.npmrc" "$root/root/.npmrc"
 
 echo "== $name ($release), in a fresh root: $*"
 # The command's arguments reach the inner shell as its positional parameters.
@@ -84,8 +92,14 @@ unshare --mount --pid --fork --kill-child -- bash -euo pipefail -c '
     mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
     mount -t tmpfs -o mode=755 tmpfs "$root/run"
     mount --bind "$archives" "$root/var/cache/apt/archives"
+    chroot "$root" update-ca-certificates >/dev/null
+    passed=()
+    for name in http_proxy https_proxy no_proxy HTTP_PROXY HTTPS_PROXY NO_PROXY \
+        NODE_EXTRA_CA_CERTS SSL_CERT_FILE SSL_CERT_DIR; do
+        [[ -z ${!name:-} ]] || passed+=("$name=${!name}")
+    done
     exec chroot "$root" /usr/bin/env -i \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        HOME=/root LANG=C.UTF-8 ${CI:+CI=$CI} \
+        HOME=/root LANG=C.UTF-8 ${CI:+CI=$CI} "${passed[@]}" \
         bash -c "cd /src/poster-calculator && exec \"\$@\"" bash "$@"
 ' bash "$root" "$archives" "$@"
