@@ -147,9 +147,15 @@ void PrepareSession() {
     // accessibility bridge, which asks at start-up. Accessibility goes over
     // the session's bus when there is one; when there is none, nobody is
     // listening, and the bridge is told at once that there is no bus.
+    // Without a bus there is no desktop portal either: Qt 6.8 asks the
+    // portal for its version as it starts, and a question that can never be
+    // answered is one whose watcher it keeps to the end.
     if (Variable("DBUS_SESSION_BUS_ADDRESS").empty() &&
         (runtime.empty() || !IsSocket(runtime + "/bus"))) {
         SetOwn("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+        if (Variable("QT_NO_XDG_DESKTOP_PORTAL").empty()) {
+            SetOwn("QT_NO_XDG_DESKTOP_PORTAL", "1");
+        }
     }
     // The window follows the screen's density by the platform layer's rule,
     // in the screen's own pixels, as on Windows; Qt's scaling by a device

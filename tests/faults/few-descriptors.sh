@@ -93,8 +93,11 @@ check_link() {
 # At every limit the program either opens a window that works, or says one
 # line and ends with status 1; from the least limit that opens it, every
 # larger one does.
+# A sanitized build's runtime needs two descriptors of its own for its
+# checks (it tests memory through a pipe), so its runs start one higher
+# (FEW_DESCRIPTORS_FROM, set by the sanitize preset).
 least=
-for ((limit = 4; limit <= 64; limit++)); do
+for ((limit = ${FEW_DESCRIPTORS_FROM:-4}; limit <= 64; limit++)); do
     : >"$LOG"
     start_limited "$limit"
     outcome=0
@@ -120,5 +123,5 @@ for ((limit = 4; limit <= 64; limit++)); do
     esac
 done
 [[ -n $least ]] || fail "no limit up to 64 open files opens the window"
-echo "ok   from 4 to $((least - 1)) files one line and status 1; from $least to 64 a window whose links work"
+echo "ok   from ${FEW_DESCRIPTORS_FROM:-4} to $((least - 1)) files one line and status 1; from $least to 64 a window whose links work"
 echo "PASS"
