@@ -92,22 +92,30 @@ apt_update() {
 # that name is found from what this release's weston package depends on.
 # The clang runtime needs no such care: libclang-rt-dev goes with the
 # release's default clang on both.
-libweston_dev() {
-    local library
-    library=$(apt-cache depends weston 2>/dev/null | awk '$1 == "Depends:" && $2 ~ /^libweston-[0-9]+-0$/ {print $2; exit}')
-    if [[ -z $library ]]; then
-        apt_update
-        library=$(apt-cache depends weston | awk '$1 == "Depends:" && $2 ~ /^libweston-[0-9]+-0$/ {print $2; exit}')
-    fi
-    [[ -n $library ]] || { echo "install-deps.sh: this release has no weston package" >&2; exit 1; }
-    echo "${library%-0}-dev"
+weston_library() {
+    apt-cache depends weston 2>/dev/null | awk '$1 == "Depends:" && $2 ~ /^libweston-[0-9]+-0$/ {print $2; exit}'
+}
+release_name() {
+    case $1 in
+    libweston-dev)
+        local library
+        library=$(weston_library)
+        if [[ -z $library ]]; then
+            apt_update # a fresh machine that has never read the archive's lists
+            library=$(weston_library)
+        fi
+        [[ -n $library ]] || { echo "install-deps.sh: this release has no weston package" >&2; exit 1; }
+        name=${library%-0}-dev
+        ;;
+    *) name=$1 ;;
+    esac
 }
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 missing=()
 for p in "${pkgs[@]}"; do
-    [[ $p == libweston-dev ]] && p=$(libweston_dev)
-    installed "$p" || missing+=("$p")
+    release_name "$p"
+    installed "$name" || missing+=("$name")
 done
 # One name once, in the order first given.
 if ((${#missing[@]} > 0)); then
