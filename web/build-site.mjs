@@ -18,6 +18,7 @@
 //   node build-site.mjs --out DIR --template index.html --page-css page.css
 //     --window-tool site-window.js --text-tool site-text.js
 //     --metrics tahoma-metrics.json --file NAME=PATH ...
+//     [--embed-origin ORIGIN ...]
 //
 // Each --file is a file of the site under its plain name (the name the
 // template and the page's style sheet use, in {{NAME}}).
@@ -29,6 +30,7 @@ import { createRequire } from 'node:module';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
 import zlib from 'node:zlib';
+import { checkedOrigin, withFrameAncestors } from './frame-ancestors.mjs';
 import { StaticDocument, markup, styleRules } from './static-dom.mjs';
 
 const { values: options } = parseArgs({
@@ -42,8 +44,18 @@ const { values: options } = parseArgs({
     'nginx-conf': { type: 'string' },
     'nginx-conf-out': { type: 'string' },
     file: { type: 'string', multiple: true, default: [] },
+    'embed-origin': { type: 'string', multiple: true, default: [] },
   },
 });
+
+// Refused before anything is built, so that the mistake is the one thing said.
+let embedOrigins;
+try {
+  embedOrigins = options['embed-origin'].map(checkedOrigin);
+} catch (error) {
+  process.stderr.write(`build-site.mjs: ${error.message}\n`);
+  process.exit(2);
+}
 
 // Builds the window into a static document and returns it: on a screen
 // with no width of its own (the designed window, which the page centres),
@@ -222,7 +234,7 @@ const policies = readFileSync(options['nginx-conf'], 'utf8').replace(/style-src 
 if (!policies.includes(sheetHash)) {
   throw new Error(`${options['nginx-conf']}: no style-src 'self' to give the sheet's hash`);
 }
-writeFileSync(options['nginx-conf-out'], policies);
+writeFileSync(options['nginx-conf-out'], withFrameAncestors(policies, embedOrigins));
 
 // Until the page's script runs, the window's controls are disabled: with
 // script off there is no program behind them.

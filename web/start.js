@@ -108,12 +108,52 @@
     }, fail);
   }
 
+  // In a shop's frame, the page tells the frame's page its height each time
+  // it changes (the layout switching between the designed window and the
+  // touch one, the table opened or closed, another font size), so that the
+  // frame can be as tall as the page and never scroll inside: the message
+  // {type: 'poster-calculator:size', height: N}, N in CSS pixels, to the
+  // parent's origin only, which no other page can read. That origin is the
+  // one the browser says framed us (Firefox has no ancestorOrigins; its
+  // referrer is the parent's origin at least, unless the parent sends none,
+  // and then nothing is posted). The server's frame-ancestors has already
+  // decided which sites may frame the page at all.
+  function reportSizeToParent() {
+    if (window.parent === window || typeof ResizeObserver !== 'function') {
+      return;
+    }
+    var origin = null;
+    if (location.ancestorOrigins && location.ancestorOrigins.length > 0) {
+      origin = location.ancestorOrigins[0];
+    } else if (document.referrer) {
+      try {
+        origin = new URL(document.referrer).origin;
+      } catch (error) {
+        origin = null;
+      }
+    }
+    if (!origin || origin === 'null') {
+      return;
+    }
+    var sent = 0;
+    // The body holds the whole page and nothing stretches it to the frame,
+    // so its box is the content's height whatever the frame's.
+    new ResizeObserver(function () {
+      var height = Math.ceil(document.body.getBoundingClientRect().height);
+      if (height !== sent) {
+        sent = height;
+        window.parent.postMessage({ type: 'poster-calculator:size', height: height }, origin);
+      }
+    }).observe(document.body);
+  }
+
   // Once the page is parsed and its deferred scripts (the program's) have
   // run: DOMContentLoaded, unless that has been already.
   var started = false;
   function startOnce() {
     if (!started) {
       started = true;
+      reportSizeToParent();
       start();
     }
   }
