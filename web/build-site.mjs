@@ -156,16 +156,23 @@ function escape(text) {
   return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 }
 
-// The price list as a table: formats across, materials down.
+// The price list as a table: formats across, materials down. On a narrow
+// screen the page's style sheet lays each material out as a block of its
+// own, each price under its format (data-format); the roles, which a table
+// has anyway, keep it a table for screen readers when its rows are laid out
+// as grids, which some browsers would otherwise take for plain boxes.
 function priceTable() {
   const lines = execFileSync(process.execPath, [options['text-tool'], 'prices'], { encoding: 'utf8' })
     .trimEnd().split('\n').map((line) => line.split('\t'));
   const [header, ...rows] = lines;
-  let out = '<table>\n<caption class="visually-hidden">Цена одного плаката по материалу и формату</caption>\n';
+  const formats = header.slice(1);
+  let out = '<table role="table">\n<caption class="visually-hidden">Цена одного плаката по материалу и формату</caption>\n';
   out += '<colgroup><col class="material"><col span="5"></colgroup>\n';
-  out += `<thead><tr><th scope="col">Материал</th>${header.slice(1).map((f) => `<th scope="col">${escape(f)}</th>`).join('')}</tr></thead>\n<tbody>\n`;
+  out += `<thead role="rowgroup"><tr role="row"><th scope="col" role="columnheader">Материал</th>${formats.map((f) =>
+    `<th scope="col" role="columnheader">${escape(f)}</th>`).join('')}</tr></thead>\n<tbody role="rowgroup">\n`;
   for (const [material, ...prices] of rows) {
-    out += `<tr><th scope="row">${escape(material)}</th>${prices.map((p) => `<td>${escape(p)}</td>`).join('')}</tr>\n`;
+    out += `<tr role="row"><th scope="row" role="rowheader">${escape(material)}</th>${prices.map((p, i) =>
+      `<td role="cell" data-format="${escape(formats[i])}">${escape(p)}</td>`).join('')}</tr>\n`;
   }
   return `${out}</tbody>\n</table>`;
 }

@@ -19,6 +19,9 @@
   'use strict';
 
   var root = document.documentElement;
+  // The page's style sheet shows the failure notice on its own when this
+  // mark never comes: the loader missing or refused.
+  root.setAttribute('data-loader', 'started');
   var wasmUrl = document.currentScript.getAttribute('data-wasm');
   var canRun = typeof WebAssembly === 'object' && typeof WebAssembly.instantiate === 'function' &&
       typeof window.fetch === 'function' && typeof Promise === 'function';

@@ -611,7 +611,7 @@ test('with script off: the window with its price, the links and the whole table'
   assert.equal(await page.$eval('html', (html) => html.dataset.calculator), 'loading');
   if (!firefox) {
     assert.match(await page.$eval('noscript', (e) => e.textContent), /JavaScript/);
-    assert.ok(await page.$eval('noscript', (e) => e.checkVisibility()), 'noscript notice shown');
+    assert.ok(await page.$eval('noscript > .notice', (e) => e.checkVisibility()), 'noscript notice shown');
   }
   const before = opened.length;
   await (await control(page, 'link', links[2][0])).click();
@@ -623,7 +623,12 @@ test('with script off: the window with its price, the links and the whole table'
 
 // Each way the program can fail to start, on a copy of the site or in a
 // browser without WebAssembly: the page falls back to its window as stored,
-// disabled, the notice, and the table.
+// disabled, the notice, and the table. Where the loader itself never runs
+// (both scripts missing, or sent as text, which nosniff refuses to run) the
+// page's style sheet shows the notice, a few seconds late. On a phone's
+// screen, in a desktop's window and in one less tall than the page, the
+// notice is in view.
+const bothScripts = () => [...files].filter(([plain]) => plain.endsWith('.js')).map(([, name]) => name);
 const failures = [
   ['the WebAssembly missing', (folder) => removeFile(folder, files.get('poster-calculator.wasm'))],
   ['the WebAssembly damaged', (folder) => replaceFile(folder, files.get('poster-calculator.wasm'),
@@ -631,21 +636,36 @@ const failures = [
   ['the program\'s script missing', (folder) => removeFile(folder, files.get('poster-calculator.js'))],
   ['a browser without WebAssembly', null,
     (page) => page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; })],
+  ['the loader missing', async (folder) => {
+    for (const name of bothScripts()) {
+      await removeFile(folder, name);
+    }
+  }, null, { byStyle: true }],
+  ['the loader refused', async () => {}, null, { byStyle: true, serve: { scriptType: 'text/plain' } }],
 ];
-for (const [name, change, prepare] of failures) {
-  test(`with ${name} the page says so and shows the price table`, async () => {
-    const origin = change ? (await servedCopy(change)).server.origin : server.origin;
-    const page = await newPage({ failing: true });
+const failureViews = [{ width: 360, height: 640 }, { width: 320, height: 568 }, { width: 1280, height: 800 }];
+failures.forEach(([name, change, prepare, { byStyle = false, serve: serving = {} } = {}], index) => {
+  test(`with ${name} the page says so, in view, and shows the price table`, async () => {
+    const origin = change ? (await servedCopy(change, serving)).server.origin : server.origin;
+    // One screen per case, each screen in turn.
+    const viewport = failureViews[index % failureViews.length];
+    const page = await newPage({ viewport, failing: true });
     await prepare?.(page);
     await page.goto(`${origin}/`);
-    await page.waitForSelector('html[data-calculator="failed"]');
-    assert.ok(await page.$eval('#calculator-failed[role=alert]', (e) => !e.hidden && e.checkVisibility()));
-    assert.match(await page.$eval('#calculator-failed', (e) => e.textContent), /не запустился/);
+    await page.waitForFunction(() => document.getElementById('calculator-failed')
+      .checkVisibility({ visibilityProperty: true }), { timeout: 20000 });
+    assert.equal(await page.$eval('html', (html) => html.dataset.calculator), byStyle ? 'loading' : 'failed');
+    assert.match(await page.$eval('#calculator-failed[role=alert]', (e) => e.textContent), /не запустился/);
+    const box = await page.$eval('#calculator-failed', (e) => {
+      const r = e.getBoundingClientRect();
+      return [r.top, r.bottom];
+    });
+    assert.ok(box[0] >= 0 && box[1] <= viewport.height, `${viewport.width} × ${viewport.height}: the notice at ${box}`);
     await expectStaticPage(page, name);
     assert.deepEqual(page.exceptions, []);
     await page.close();
   });
-}
+});
 
 // Zoomed to 200 % on a 1280 × 800 screen the page is 640 CSS pixels wide:
 // the window and the whole table still fit across, with nothing to scroll.
