@@ -18,8 +18,14 @@
 //   node build-site.mjs --out DIR --template index.html --page-css page.css
 //     --window-tool site-window.js --text-tool site-text.js
 //     --metrics tahoma-metrics.json --file NAME=PATH ...
-//     [--embed-origin ORIGIN ...]
+//     --app-icon poster-calculator.svg --service-worker service-worker.js
+//     [--rsvg-convert PATH] [--embed-origin ORIGIN ...]
 //
+// The page is also an installable app that works offline: the build renders
+// the manifest's icons from the program's own icon, writes the manifest,
+// and writes the service worker (sw.js, the one file whose name carries no
+// hash: a worker is known by its address) with the list of every file of
+// this build and a version that changes with any of them.
 // Each --file is a file of the site under its plain name (the name the
 // template and the page's style sheet use, in {{NAME}}).
 
@@ -45,6 +51,9 @@ const { values: options } = parseArgs({
     'nginx-conf-out': { type: 'string' },
     file: { type: 'string', multiple: true, default: [] },
     'embed-origin': { type: 'string', multiple: true, default: [] },
+    'app-icon': { type: 'string' },
+    'rsvg-convert': { type: 'string', default: 'rsvg-convert' },
+    'service-worker': { type: 'string' },
   },
 });
 
@@ -192,7 +201,7 @@ function fill(text, names) {
   });
 }
 
-const compressible = /\.(html|css|js|svg|txt|wasm)$/;
+const compressible = /\.(html|css|js|svg|txt|wasm|webmanifest)$/;
 
 function write(name, content) {
   const file = path.join(options.out, name);
@@ -225,6 +234,49 @@ for (const entry of options.file) {
   names[name] = hashedName(name, content);
   write(names[name], content);
 }
+// The manifest's icons, from the program's own: as it is at 192 and 512
+// pixels, and a maskable one (a launcher may cut it to a circle or any
+// shape within the middle 80 %): the picture at 60 % of the square, on the
+// page's white.
+function renderIcon(svg, size) {
+  return execFileSync(options['rsvg-convert'], [`--width=${size}`, `--height=${size}`, '--format=png'],
+    { input: svg, maxBuffer: 64 * 1024 * 1024 });
+}
+const appIcon = readFileSync(options['app-icon'], 'utf8');
+const iconBody = appIcon.replace(/^[\s\S]*?<svg[^>]*>/, '').replace(/<\/svg>\s*$/, '');
+const maskable = '<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">' +
+  '<rect width="32" height="32" fill="#FFFFFF"/>' +
+  `<g transform="translate(6.4 6.4) scale(0.6)">${iconBody}</g></svg>`;
+for (const [name, content] of [
+  ['icon-192.png', renderIcon(appIcon, 192)],
+  ['icon-512.png', renderIcon(appIcon, 512)],
+  ['icon-maskable-512.png', renderIcon(maskable, 512)],
+]) {
+  names[name] = hashedName(name, content);
+  write(names[name], content);
+}
+const manifest = Buffer.from(`${JSON.stringify({
+  name: document.title,
+  short_name: 'Плакаты',
+  description: 'Цена плаката на заказ по материалу и формату',
+  lang: 'ru',
+  dir: 'ltr',
+  // Relative to the manifest, which lies beside the page: the site's top,
+  // wherever a host serves it.
+  start_url: './',
+  scope: './',
+  display: 'standalone',
+  theme_color: '#F0F0F0',
+  background_color: '#FFFFFF',
+  icons: [
+    { src: names['icon-192.png'], sizes: '192x192', type: 'image/png', purpose: 'any' },
+    { src: names['icon-512.png'], sizes: '512x512', type: 'image/png', purpose: 'any' },
+    { src: names['icon-maskable-512.png'], sizes: '512x512', type: 'image/png', purpose: 'maskable' },
+  ],
+}, null, 2)}\n`);
+names['manifest.webmanifest'] = hashedName('manifest.webmanifest', manifest);
+write(names['manifest.webmanifest'], manifest);
+
 // The style sheet goes into the page itself: the first paint then waits for
 // nothing but the page. The server's policy allows that one inline sheet by
 // its hash, which the server block the build writes beside the site names.
@@ -254,3 +306,14 @@ const page = fill(readFileSync(options.template, 'utf8').replace(/<!--[\s\S]*?--
   prices: priceTable(),
 });
 write('index.html', Buffer.from(page));
+
+// The worker, with this build's files and a version that any change of the
+// page or of a file's name changes.
+const siteFiles = Object.values(names).sort();
+const version = createHash('sha256').update(page).update(siteFiles.join('\n')).digest('hex').slice(0, 16);
+write('sw.js', Buffer.from([
+  '// Written by the build: this build\'s version and every file its page loads.',
+  `const siteVersion = ${JSON.stringify(version)};`,
+  `const siteFiles = ${JSON.stringify(siteFiles)};`,
+  readFileSync(options['service-worker'], 'utf8'),
+].join('\n')));

@@ -107,8 +107,19 @@
     }).then(function () {
       if (root.getAttribute('data-calculator') === 'loading') {
         root.setAttribute('data-calculator', 'ready');
+        keepForOffline();
       }
     }, fail);
+  }
+
+  // Once the calculator runs, its service worker (sw.js, beside the page)
+  // stores this build for the next visit, with or without a network; not
+  // before, so that the start has the network and the main thread to
+  // itself. A server without the worker costs only the failed request.
+  function keepForOffline() {
+    if ('serviceWorker' in navigator && window.isSecureContext) {
+      navigator.serviceWorker.register('sw.js').catch(function () {});
+    }
   }
 
   // In a shop's frame, the page tells the frame's page its height each time

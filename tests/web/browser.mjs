@@ -157,8 +157,10 @@ export async function serve(folder, { nginxConf = siteConf, wasmType = null, scr
 
 // A headless browser: `which` is 'chromium' or 'firefox' (by default
 // BROWSER_ENGINE's, else Chromium). extraArgs go to Chromium's command line
-// (Firefox takes none).
-export function launch(which = engine, extraArgs = []) {
+// (Firefox takes none). With serviceWorkers false, Firefox runs none (a test
+// that must see every request the page makes; in Chromium such a test has
+// each page bypass them, page.setBypassServiceWorker).
+export function launch(which = engine, extraArgs = [], { serviceWorkers = true } = {}) {
   if (which === 'firefox') {
     // A proxy on port 9 of this machine, where nothing listens, for every
     // address but 127.0.0.1 (which Firefox never sends to a proxy); no
@@ -192,6 +194,7 @@ export function launch(which = engine, extraArgs = []) {
         'browser.region.network.url': '',
         'browser.search.geoip.url': '',
         'services.settings.server': 'http://127.0.0.1:9/',
+        ...(serviceWorkers ? {} : { 'dom.serviceWorkers.enabled': false }),
       },
     });
   }

@@ -53,7 +53,7 @@ const stored = [materials[0], 'А2'];
 // The site's files by their names without the hash ("poster-calculator.wasm"
 // → "poster-calculator.1a2b3c4d.wasm"), as index.html and the files it
 // names name them.
-const hashedName = /[A-Za-z0-9_-]+\.[0-9a-f]{8,}\.(?:css|js|wasm|woff2|png|svg|txt)\b/g;
+const hashedName = /[A-Za-z0-9_-]+\.[0-9a-f]{8,}\.(?:css|js|wasm|woff2|png|svg|txt|webmanifest)\b/g;
 async function siteFiles(folder) {
   const files = new Map();
   const queue = ['index.html'];
@@ -63,7 +63,7 @@ async function siteFiles(folder) {
       const plain = name.replace(/\.[0-9a-f]{8,}\./, '.');
       if (!files.has(plain)) {
         files.set(plain, name);
-        if (/\.(?:css|js)$/.test(name)) {
+        if (/\.(?:css|js|webmanifest)$/.test(name)) {
           queue.push(name);
         }
       }
@@ -102,7 +102,9 @@ function recordOpened(target) {
 before(async () => {
   files = await siteFiles(site);
   server = await serve(site);
-  browser = await launch();
+  // The page's service worker would answer what these tests hold back or
+  // replace; its own tests are tests/web/offline.test.mjs.
+  browser = await launch(engine, [], { serviceWorkers: false });
   browser.on('targetcreated', recordOpened);
   browser.on('targetchanged', recordOpened);
 });
@@ -117,6 +119,9 @@ after(async () => {
 // only an uncaught exception is.
 async function newPage({ viewport = { width: 640, height: 480 }, failing = false } = {}) {
   const page = await browser.newPage();
+  if (!firefox) {
+    await page.setBypassServiceWorker(true);
+  }
   await page.setViewport(viewport);
   page.on('console', (message) => {
     if (!failing && ['error', 'warn', 'warning'].includes(message.type())) {
@@ -733,13 +738,16 @@ test('the server\'s headers: policy, types, brotli, caching', async () => {
     wasm: ['application/wasm', 'br'],
     woff2: ['font/woff2', undefined],
     png: ['image/png', undefined],
+    webmanifest: ['application/manifest+json; charset=utf-8', 'br'],
   };
-  const paths = ['/', ...[...files.values()].map((name) => `/${name}`)];
+  // The page and the service worker, whose addresses stay, are asked for
+  // again on every visit.
+  const paths = ['/', '/sw.js', ...[...files.values()].map((name) => `/${name}`)];
   assert.deepEqual(new Set(paths.map((path) => path.split('.').at(-1))),
     new Set(['/', ...Object.keys(types).filter((ext) => ext !== 'html' && ext !== 'css')]));
   for (const path of paths) {
     const [type, encoding] = types[path === '/' ? 'html' : path.split('.').at(-1)];
-    const cache = path === '/' ? 'no-cache' : 'public, max-age=31536000, immutable';
+    const cache = path === '/' || path === '/sw.js' ? 'no-cache' : 'public, max-age=31536000, immutable';
     const plain = await get(server.origin, path);
     const brotli = await get(server.origin, path, { 'accept-encoding': 'br' });
     const got = (response) => [response.statusCode, response.headers['content-type'],
