@@ -107,6 +107,7 @@
     }).then(function () {
       if (root.getAttribute('data-calculator') === 'loading') {
         root.setAttribute('data-calculator', 'ready');
+        showPriceInView();
         keepForOffline();
       }
     }, fail);
@@ -120,6 +121,41 @@
     if ('serviceWorker' in navigator && window.isSecureContext) {
       navigator.serviceWorker.register('sw.js').catch(function () {});
     }
+  }
+
+  // Where the window is taller than the screen (a phone, a large font),
+  // the bar at the screen's foot repeats the price while the price box's
+  // own place is below the fold: a tap on an item then shows its price
+  // without scrolling. The box itself never moves. The program sets the
+  // box's value without an event, so the bar reads it after each input
+  // the window handles.
+  function showPriceInView() {
+    var bar = document.getElementById('price-bar');
+    var value = document.getElementById('price-bar-value');
+    var box = document.getElementById('edit1');
+    if (!bar || !box || typeof IntersectionObserver !== 'function') {
+      return;
+    }
+    var below = false;
+    function update() {
+      if (value.textContent !== box.value) {
+        value.textContent = box.value;
+      }
+      bar.hidden = !below || root.getAttribute('data-calculator') !== 'ready';
+    }
+    // Wholly in view above where the bar would be, or not: the bar shows
+    // while any of the box is below that line.
+    new IntersectionObserver(function (entries) {
+      var entry = entries[entries.length - 1];
+      below = entry.intersectionRatio < 1 && entry.rootBounds !== null &&
+          entry.boundingClientRect.bottom > entry.rootBounds.bottom;
+      update();
+    }, { rootMargin: '0px 0px -48px 0px', threshold: [0, 1] }).observe(box);
+    ['click', 'change', 'keyup', 'pointerup'].forEach(function (type) {
+      document.addEventListener(type, function () {
+        setTimeout(update, 0);
+      });
+    });
   }
 
   // In a shop's frame, the page tells the frame's page its height each time

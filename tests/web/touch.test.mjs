@@ -136,6 +136,10 @@ test('on phones: the whole width and no more, 44-pixel targets, 16-pixel text, t
       });
       assert.ok(notice[0] >= 0 && notice[1] <= c.viewport.height, `${what}: the notice at ${notice}`);
     }
+    // The page's own link, below the table, follows the same rules.
+    const licence = await page.$eval('footer a', (a) => [a.getBoundingClientRect().height,
+      parseFloat(getComputedStyle(a).fontSize)]);
+    assert.ok(licence[0] >= 44 && licence[1] >= c.textSize, `${what}: the licence's link ${licence}`);
     const smallest = Math.min(...m.textSizes);
     assert.ok(smallest >= c.textSize && smallest <= c.textSize * 1.1, `${what}: the smallest text is ${smallest} pixels`);
     await page.close();
@@ -260,5 +264,37 @@ test('on phones the price table is whole: every price inside its cell, still a t
       assert.deepEqual(roles, { table: 1, row: 7, columnheader: 6, rowheader: 6, cell: 30 }, what);
       await page.close();
     }
+  }
+});
+
+// On a screen too short for the whole window, the price is in view while
+// the visitor chooses: the bar at the screen's foot shows each new price
+// after a tap, and goes once the price box itself is in view. The price
+// box stays in its place.
+test('on a short screen the price is in view after a tap', async () => {
+  const cases = [
+    { viewport: phone(360, 640), defaultFontSize: 24 },
+    { viewport: phone(320, 568), defaultFontSize: 24 },
+  ];
+  for (const c of cases) {
+    const what = `${c.viewport.width} × ${c.viewport.height}, default font ${c.defaultFontSize ?? 16}`;
+    const page = await open(c.viewport, { defaultFontSize: c.defaultFontSize });
+    const home = await page.$eval('#edit1', (e) => e.getBoundingClientRect().top + scrollY);
+    assert.ok(home > c.viewport.height - 48, `${what}: the price box at ${home} is in view anyway`);
+    for (const [name, price] of [[materials[3], '400'], [formats[4], '1450'], [materials[0], 'НЕТ']]) {
+      await (await item(page, name)).tap();
+      await expectPrice(page, price, `${what}: after a tap on ${name}`);
+      const bar = await page.waitForFunction((wanted) => {
+        const e = document.getElementById('price-bar');
+        return !e.hidden && document.getElementById('price-bar-value').textContent === wanted && e;
+      }, { timeout: 10000 }, price).catch(() => null);
+      assert.ok(bar, `${what}: no bar with ${price} after a tap on ${name}`);
+      const box = await bar.evaluate((e) => [e.getBoundingClientRect().top, e.getBoundingClientRect().bottom]);
+      assert.ok(box[0] >= 0 && box[1] <= c.viewport.height, `${what}: the bar at ${box}`);
+    }
+    await page.$eval('#edit1', (e) => e.scrollIntoView({ block: 'center' }));
+    await page.waitForFunction(() => document.getElementById('price-bar').hidden, { timeout: 10000 });
+    assert.equal(await page.$eval('#edit1', (e) => e.getBoundingClientRect().top + scrollY), home);
+    await page.close();
   }
 });
