@@ -88,6 +88,7 @@
       return;
     }
     setDisabled(false);
+    priceUntilReady();
 
     // The program measures its captions: in the page's font, not a fallback.
     var fontReady = document.fonts ? document.fonts.load('11px "Tahoma"').catch(function () {})
@@ -121,6 +122,43 @@
     if ('serviceWorker' in navigator && window.isSecureContext) {
       navigator.serviceWorker.register('sw.js').catch(function () {});
     }
+  }
+
+  // While the program loads, the controls already answer: a choice then
+  // shows its price at once, read from the page's own price table (the
+  // material's row, the format's column, both found by their captions).
+  // The program, once it runs, takes the window over as it finds it and
+  // prices it itself.
+  function priceUntilReady() {
+    var form = document.querySelector('.form');
+    var box = document.getElementById('edit1');
+    var table = document.querySelector('#prices table');
+    if (!form || !box || !table) {
+      return;
+    }
+    var text = function (element) {
+      return element.textContent.replace(/\s+/g, ' ').trim();
+    };
+    var formats = Array.prototype.map.call(table.querySelectorAll('thead th'), text);
+    form.addEventListener('change', function () {
+      if (root.getAttribute('data-calculator') !== 'loading') {
+        return;
+      }
+      var chosen = Array.prototype.map.call(form.querySelectorAll('input[type=radio]:checked'),
+          function (input) {
+            return text(input.closest('label'));
+          });
+      Array.prototype.forEach.call(table.querySelectorAll('tbody tr'), function (row) {
+        if (chosen.indexOf(text(row.querySelector('th'))) < 0) {
+          return;
+        }
+        Array.prototype.forEach.call(row.querySelectorAll('td'), function (cell, i) {
+          if (chosen.indexOf(formats[i + 1]) >= 0) {
+            box.value = text(cell);
+          }
+        });
+      });
+    });
   }
 
   // Where the window is taller than the screen (a phone, a large font),

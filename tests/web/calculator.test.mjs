@@ -774,7 +774,10 @@ test('the server\'s headers: policy, types, brotli, caching', async () => {
 test('a choice made before the program is ready is kept; a link then is a plain link', async () => {
   const { page, release } = await openLoading();
   await (await control(page, 'radio', materials[3])).click();
+  await expectPrice(page, '400', 'the material chosen while loading');
   await (await control(page, 'radio', 'А1')).click();
+  // The page prices from its table until the program runs.
+  await expectPrice(page, '750', 'the format chosen while loading');
   const before = opened.length;
   await (await control(page, 'link', links[1][0])).click();
   await openedTabs(before + 1);
