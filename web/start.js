@@ -171,29 +171,40 @@
     var bar = document.getElementById('price-bar');
     var value = document.getElementById('price-bar-value');
     var box = document.getElementById('edit1');
-    if (!bar || !box || typeof IntersectionObserver !== 'function') {
+    if (!bar || !box) {
       return;
     }
-    var below = false;
+    // The bar shows while any of the box is below the line where the bar
+    // begins, and never once the box has passed above the screen's top.
+    // Read on scrolling and resizing, once a frame (an intersection
+    // observer says nothing when the box jumps from below the screen to
+    // above it, as a scroll to the table does).
     function update() {
       if (value.textContent !== box.value) {
         value.textContent = box.value;
       }
+      var below = box.getBoundingClientRect().bottom > innerHeight - 48;
       bar.hidden = !below || root.getAttribute('data-calculator') !== 'ready';
     }
-    // Wholly in view above where the bar would be, or not: the bar shows
-    // while any of the box is below that line.
-    new IntersectionObserver(function (entries) {
-      var entry = entries[entries.length - 1];
-      below = entry.intersectionRatio < 1 && entry.rootBounds !== null &&
-          entry.boundingClientRect.bottom > entry.rootBounds.bottom;
-      update();
-    }, { rootMargin: '0px 0px -48px 0px', threshold: [0, 1] }).observe(box);
+    var pending = false;
+    function updateSoon() {
+      if (!pending) {
+        pending = true;
+        requestAnimationFrame(function () {
+          pending = false;
+          update();
+        });
+      }
+    }
+    addEventListener('scroll', updateSoon, { passive: true });
+    addEventListener('resize', updateSoon);
+    // After the window has handled the input and set its price.
     ['click', 'change', 'keyup', 'pointerup'].forEach(function (type) {
       document.addEventListener(type, function () {
         setTimeout(update, 0);
       });
     });
+    update();
   }
 
   // In a shop's frame, the page tells the frame's page its height each time

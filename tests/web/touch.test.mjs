@@ -292,8 +292,13 @@ test('on a short screen the price is in view after a tap', async () => {
       const box = await bar.evaluate((e) => [e.getBoundingClientRect().top, e.getBoundingClientRect().bottom]);
       assert.ok(box[0] >= 0 && box[1] <= c.viewport.height, `${what}: the bar at ${box}`);
     }
-    await page.$eval('#edit1', (e) => e.scrollIntoView({ block: 'center' }));
-    await page.waitForFunction(() => document.getElementById('price-bar').hidden, { timeout: 10000 });
+    // Scrolled to the box, and past it to the table: no bar.
+    for (const [what2, target] of [['the price box', '#edit1'], ['the table', '#prices']]) {
+      await page.$eval(target, (e) => e.scrollIntoView({ block: 'start' }));
+      const gone = await page.waitForFunction(() => document.getElementById('price-bar').hidden, { timeout: 10000 })
+        .then(() => true, () => false);
+      assert.ok(gone, `${what}: the bar still shows, scrolled to ${what2}`);
+    }
     assert.equal(await page.$eval('#edit1', (e) => e.getBoundingClientRect().top + scrollY), home);
     await page.close();
   }
