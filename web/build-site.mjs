@@ -18,7 +18,14 @@
 //   node build-site.mjs --out DIR --template index.html --page-css page.css
 //     --window-tool site-window.js --text-tool site-text.js
 //     --metrics tahoma-metrics.json --file NAME=PATH ...
+//     --app-icon poster-calculator.svg --service-worker service-worker.js
+//     [--rsvg-convert PATH] [--embed-origin ORIGIN ...]
 //
+// The page is also an installable app that works offline: the build renders
+// the manifest's icons from the program's own icon, writes the manifest,
+// and writes the service worker (sw.js, the one file whose name carries no
+// hash: a worker is known by its address) with the list of every file of
+// this build and a version that changes with any of them.
 // Each --file is a file of the site under its plain name (the name the
 // template and the page's style sheet use, in {{NAME}}).
 
@@ -29,6 +36,7 @@ import { createRequire } from 'node:module';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
 import zlib from 'node:zlib';
+import { checkedOrigin, withFrameAncestors } from './frame-ancestors.mjs';
 import { StaticDocument, markup, styleRules } from './static-dom.mjs';
 
 const { values: options } = parseArgs({
@@ -42,8 +50,21 @@ const { values: options } = parseArgs({
     'nginx-conf': { type: 'string' },
     'nginx-conf-out': { type: 'string' },
     file: { type: 'string', multiple: true, default: [] },
+    'embed-origin': { type: 'string', multiple: true, default: [] },
+    'app-icon': { type: 'string' },
+    'rsvg-convert': { type: 'string', default: 'rsvg-convert' },
+    'service-worker': { type: 'string' },
   },
 });
+
+// Refused before anything is built, so that the mistake is the one thing said.
+let embedOrigins;
+try {
+  embedOrigins = options['embed-origin'].map(checkedOrigin);
+} catch (error) {
+  process.stderr.write(`build-site.mjs: ${error.message}\n`);
+  process.exit(2);
+}
 
 // Builds the window into a static document and returns it: on a screen
 // with no width of its own (the designed window, which the page centres),
@@ -144,16 +165,23 @@ function escape(text) {
   return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 }
 
-// The price list as a table: formats across, materials down.
+// The price list as a table: formats across, materials down. On a narrow
+// screen the page's style sheet lays each material out as a block of its
+// own, each price under its format (data-format); the roles, which a table
+// has anyway, keep it a table for screen readers when its rows are laid out
+// as grids, which some browsers would otherwise take for plain boxes.
 function priceTable() {
   const lines = execFileSync(process.execPath, [options['text-tool'], 'prices'], { encoding: 'utf8' })
     .trimEnd().split('\n').map((line) => line.split('\t'));
   const [header, ...rows] = lines;
-  let out = '<table>\n<caption class="visually-hidden">Цена одного плаката по материалу и формату</caption>\n';
+  const formats = header.slice(1);
+  let out = '<table role="table">\n<caption class="visually-hidden">Цена одного плаката по материалу и формату</caption>\n';
   out += '<colgroup><col class="material"><col span="5"></colgroup>\n';
-  out += `<thead><tr><th scope="col">Материал</th>${header.slice(1).map((f) => `<th scope="col">${escape(f)}</th>`).join('')}</tr></thead>\n<tbody>\n`;
+  out += `<thead role="rowgroup"><tr role="row"><th scope="col" role="columnheader">Материал</th>${formats.map((f) =>
+    `<th scope="col" role="columnheader">${escape(f)}</th>`).join('')}</tr></thead>\n<tbody role="rowgroup">\n`;
   for (const [material, ...prices] of rows) {
-    out += `<tr><th scope="row">${escape(material)}</th>${prices.map((p) => `<td>${escape(p)}</td>`).join('')}</tr>\n`;
+    out += `<tr role="row"><th scope="row" role="rowheader">${escape(material)}</th>${prices.map((p, i) =>
+      `<td role="cell" data-format="${escape(formats[i])}">${escape(p)}</td>`).join('')}</tr>\n`;
   }
   return `${out}</tbody>\n</table>`;
 }
@@ -173,7 +201,7 @@ function fill(text, names) {
   });
 }
 
-const compressible = /\.(html|css|js|svg|txt|wasm)$/;
+const compressible = /\.(html|css|js|svg|txt|wasm|webmanifest)$/;
 
 function write(name, content) {
   const file = path.join(options.out, name);
@@ -206,6 +234,49 @@ for (const entry of options.file) {
   names[name] = hashedName(name, content);
   write(names[name], content);
 }
+// The manifest's icons, from the program's own: as it is at 192 and 512
+// pixels, and a maskable one (a launcher may cut it to a circle or any
+// shape within the middle 80 %): the picture at 60 % of the square, on the
+// page's white.
+function renderIcon(svg, size) {
+  return execFileSync(options['rsvg-convert'], [`--width=${size}`, `--height=${size}`, '--format=png'],
+    { input: svg, maxBuffer: 64 * 1024 * 1024 });
+}
+const appIcon = readFileSync(options['app-icon'], 'utf8');
+const iconBody = appIcon.replace(/^[\s\S]*?<svg[^>]*>/, '').replace(/<\/svg>\s*$/, '');
+const maskable = '<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">' +
+  '<rect width="32" height="32" fill="#FFFFFF"/>' +
+  `<g transform="translate(6.4 6.4) scale(0.6)">${iconBody}</g></svg>`;
+for (const [name, content] of [
+  ['icon-192.png', renderIcon(appIcon, 192)],
+  ['icon-512.png', renderIcon(appIcon, 512)],
+  ['icon-maskable-512.png', renderIcon(maskable, 512)],
+]) {
+  names[name] = hashedName(name, content);
+  write(names[name], content);
+}
+const manifest = Buffer.from(`${JSON.stringify({
+  name: document.title,
+  short_name: 'Плакаты',
+  description: 'Цена плаката на заказ по материалу и формату',
+  lang: 'ru',
+  dir: 'ltr',
+  // Relative to the manifest, which lies beside the page: the site's top,
+  // wherever a host serves it.
+  start_url: './',
+  scope: './',
+  display: 'standalone',
+  theme_color: '#F0F0F0',
+  background_color: '#FFFFFF',
+  icons: [
+    { src: names['icon-192.png'], sizes: '192x192', type: 'image/png', purpose: 'any' },
+    { src: names['icon-512.png'], sizes: '512x512', type: 'image/png', purpose: 'any' },
+    { src: names['icon-maskable-512.png'], sizes: '512x512', type: 'image/png', purpose: 'maskable' },
+  ],
+}, null, 2)}\n`);
+names['manifest.webmanifest'] = hashedName('manifest.webmanifest', manifest);
+write(names['manifest.webmanifest'], manifest);
+
 // The style sheet goes into the page itself: the first paint then waits for
 // nothing but the page. The server's policy allows that one inline sheet by
 // its hash, which the server block the build writes beside the site names.
@@ -222,7 +293,7 @@ const policies = readFileSync(options['nginx-conf'], 'utf8').replace(/style-src 
 if (!policies.includes(sheetHash)) {
   throw new Error(`${options['nginx-conf']}: no style-src 'self' to give the sheet's hash`);
 }
-writeFileSync(options['nginx-conf-out'], policies);
+writeFileSync(options['nginx-conf-out'], withFrameAncestors(policies, embedOrigins));
 
 // Until the page's script runs, the window's controls are disabled: with
 // script off there is no program behind them.
@@ -235,3 +306,14 @@ const page = fill(readFileSync(options.template, 'utf8').replace(/<!--[\s\S]*?--
   prices: priceTable(),
 });
 write('index.html', Buffer.from(page));
+
+// The worker, with this build's files and a version that any change of the
+// page or of a file's name changes.
+const siteFiles = Object.values(names).sort();
+const version = createHash('sha256').update(page).update(siteFiles.join('\n')).digest('hex').slice(0, 16);
+write('sw.js', Buffer.from([
+  '// Written by the build: this build\'s version and every file its page loads.',
+  `const siteVersion = ${JSON.stringify(version)};`,
+  `const siteFiles = ${JSON.stringify(siteFiles)};`,
+  readFileSync(options['service-worker'], 'utf8'),
+].join('\n')));

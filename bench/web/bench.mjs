@@ -14,10 +14,14 @@
 // calculator's page (desktop preset) and its four category scores and every
 // audit short of full marks are printed.
 //   node bench/web/bench.mjs <calculator site>
+// Then, in traced pairs (BENCH_TRACED_PAIRS, 7) at full speed and at 4 ×
+// CPU throttling, the longest task on the page's main thread from
+// navigation to ready, and the two times.
 // BENCH_WARMUP and BENCH_PAIRS set the number of pairs (3 and 15). Exits
 // with 1 when the calculator misses a target: the price on screen within
-// 1.1 times the bare page's time, ready within 1.5 times, the whole site at
-// most 300 KB as it is and 100 KB with brotli. The tests never run it.
+// 1.1 times the bare page's time, ready within 1.2 times, no task over
+// 50 ms at 4 × throttling, the whole site at most 300 KB as it is and
+// 100 KB with brotli. The tests never run it.
 
 import { spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
@@ -33,7 +37,7 @@ import { builtSiteConf, chromium, launch, serve } from '../../tests/web/browser.
 const [calculatorSite] = process.argv.slice(2);
 const warmup = Number(process.env.BENCH_WARMUP ?? 3);
 const pairs = Number(process.env.BENCH_PAIRS ?? 15);
-const targets = { shown: 1.1, ready: 1.5, raw: 300 * 1024, brotli: 100 * 1024 };
+const targets = { shown: 1.1, ready: 1.2, longestTask: 50, raw: 300 * 1024, brotli: 100 * 1024 };
 const here = (name) => fileURLToPath(new URL(name, import.meta.url));
 
 // NAME.HASH.EXT, as the site's build names its files.
@@ -126,9 +130,32 @@ const probe = `(() => {
   requestAnimationFrame(check);
 })()`;
 
+// The longest task on the page's main thread from navigation start to
+// ready, in milliseconds, from a trace of the load: the renderer's
+// top-level tasks (RunTask) on the thread that started the navigation.
+function longestTask(trace, readyMs) {
+  const events = JSON.parse(Buffer.from(trace).toString('utf8')).traceEvents;
+  const start = events.find((e) => e.name === 'navigationStart' && e.args?.data?.isLoadingMainFrame &&
+    /^http:/.test(e.args.data.documentLoaderURL ?? ''));
+  if (!start) {
+    return NaN;
+  }
+  const end = start.ts + readyMs * 1000;
+  let longest = 0;
+  for (const e of events) {
+    if (e.name === 'RunTask' && e.ph === 'X' && e.pid === start.pid && e.tid === start.tid &&
+        e.ts + e.dur >= start.ts && e.ts <= end) {
+      longest = Math.max(longest, e.dur / 1000);
+    }
+  }
+  return longest;
+}
+
 // One load of the page at `origin` in a fresh context: its marks, and the
-// paths of the files it loaded.
-async function measure(browser, origin) {
+// paths of the files it loaded. With `cpuSlowdown`, the page's CPU is
+// throttled that many times (as Lighthouse's mobile preset does) and the
+// load traced for its longest task.
+async function measure(browser, origin, { cpuSlowdown = 1, traced = false } = {}) {
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
@@ -140,10 +167,19 @@ async function measure(browser, origin) {
     });
     await page.goto(process.env.BENCH_BLANK ?? 'about:blank');
     await page.evaluateOnNewDocument(probe);
+    if (cpuSlowdown !== 1) {
+      const session = await page.createCDPSession();
+      await session.send('Emulation.setCPUThrottlingRate', { rate: cpuSlowdown });
+    }
+    if (traced) {
+      await page.tracing.start({ categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline',
+        'blink.user_timing', 'toplevel'] });
+    }
     await page.goto(`${origin}/`);
-    const marks = await page.waitForFunction(() => window.benchMarks?.ready && window.benchMarks,
-      { timeout: 20000 });
-    return { ...(await marks.jsonValue()), loaded: [...loaded] };
+    const marks = await (await page.waitForFunction(() => window.benchMarks?.ready && window.benchMarks,
+      { timeout: 60000 })).jsonValue();
+    const longest = traced ? longestTask(await page.tracing.stop(), marks.ready) : undefined;
+    return { ...marks, longest, loaded: [...loaded] };
   } finally {
     await context.close();
   }
@@ -182,6 +218,12 @@ const servers = {
 // up to the display's next refresh.
 const browser = await launch('chromium', ['--disable-frame-rate-limit', '--disable-gpu-vsync']);
 const times = { calculator: { shown: [], ready: [] }, bare: { shown: [], ready: [] } };
+const tracedPairs = Number(process.env.BENCH_TRACED_PAIRS ?? 7);
+const tracedTimes = () => ({ longest: [], shown: [], ready: [] });
+const traced = {
+  calculator: { 1: tracedTimes(), 4: tracedTimes() },
+  bare: { 1: tracedTimes(), 4: tracedTimes() },
+};
 const loaded = {};
 let audit;
 try {
@@ -202,6 +244,20 @@ try {
       for (const name of order) {
         times[name].shown.push(pair[name].shown);
         times[name].ready.push(pair[name].ready);
+      }
+    }
+  }
+  // Traced loads, interleaved as above: the longest main-thread task from
+  // navigation to ready, at full speed and at 4 × CPU throttling, and the
+  // times at 4 ×.
+  for (const cpuSlowdown of [1, 4]) {
+    for (let i = 0; i < tracedPairs; ++i) {
+      const order = i % 2 ? ['bare', 'calculator'] : ['calculator', 'bare'];
+      for (const name of order) {
+        const m = await measure(browser, servers[name].origin, { cpuSlowdown, traced: true });
+        traced[name][cpuSlowdown].longest.push(m.longest);
+        traced[name][cpuSlowdown].shown.push(m.shown);
+        traced[name][cpuSlowdown].ready.push(m.ready);
       }
     }
   }
@@ -240,6 +296,19 @@ console.log(`ratios calculator/bare: 125 on screen ${ratio.shown.toFixed(3)} (ta
   `loaded bytes ${(result.calculator.loaded.raw / result.bare.loaded.raw).toFixed(2)}, ` +
   `with brotli ${(result.calculator.loaded.brotli / result.bare.loaded.brotli).toFixed(2)}`);
 
+for (const cpuSlowdown of [1, 4]) {
+  const line = (name) => {
+    const t = traced[name][cpuSlowdown];
+    return `${name} longest task ${median(t.longest).toFixed(1)} ms (worst ${Math.max(...t.longest).toFixed(1)}), ` +
+      `125 ${median(t.shown).toFixed(1)} ms, ready ${median(t.ready).toFixed(1)} ms`;
+  };
+  const c = traced.calculator[cpuSlowdown];
+  const b = traced.bare[cpuSlowdown];
+  console.log(`traced, CPU ${cpuSlowdown} ×, ${tracedPairs} pairs, medians: ${line('calculator')}; ${line('bare')}; ` +
+    `ratios 125 ${(median(c.shown) / median(b.shown)).toFixed(3)}, ready ${(median(c.ready) / median(b.ready)).toFixed(3)}`);
+}
+const throttledLongest = Math.max(...traced.calculator[4].longest);
+
 console.log(`Lighthouse ${audit.lighthouseVersion}, desktop, ${audit.finalDisplayedUrl}:`);
 console.log(Object.values(audit.categories)
   .map((category) => `${category.title} ${Math.round(category.score * 100)}`).join(', '));
@@ -262,6 +331,8 @@ for (const [id, a] of Object.entries(audit.audits)) {
 const missed = [
   [ratio.shown > targets.shown, `125 on screen takes more than ${targets.shown} times the bare page's time`],
   [ratio.ready > targets.ready, `ready takes more than ${targets.ready} times the bare page's time`],
+  [throttledLongest > targets.longestTask,
+    `a task on the main thread took ${throttledLongest.toFixed(1)} ms at 4 × CPU throttling (target ${targets.longestTask} ms)`],
   [result.calculator.site.raw > targets.raw, `the site is over ${targets.raw} bytes`],
   [result.calculator.site.brotli > targets.brotli, `the site is over ${targets.brotli} bytes with brotli`],
 ].filter(([miss]) => miss);

@@ -46,8 +46,9 @@ function freePort() {
 }
 
 // The server block of `conf` with its root and listen lines pointing at
-// `folder` and `port`; with `wasmType`, .wasm files go out as that type.
-function serverBlock(conf, folder, port, wasmType) {
+// `folder` and `port`; with `wasmType`, .wasm files go out as that type,
+// with `scriptType` the .js files.
+function serverBlock(conf, folder, port, wasmType, scriptType) {
   let text = readFileSync(conf, 'utf8');
   const replace = (pattern, line) => {
     if (!pattern.test(text)) {
@@ -59,6 +60,9 @@ function serverBlock(conf, folder, port, wasmType) {
   replace(/^(\s*)listen\s[^;]*;/m, `$1listen 127.0.0.1:${port};`);
   if (wasmType) {
     replace(/^(\s*)application\/wasm(\s+)wasm;/m, `$1${wasmType}$2wasm;`);
+  }
+  if (scriptType) {
+    replace(/^(\s*)text\/javascript(\s+)js mjs;/m, `$1${scriptType}$2js mjs;`);
   }
   return text;
 }
@@ -85,7 +89,7 @@ async function answering(origin, ended) {
 // removed when it stops; it stops when the caller calls stop(), or when this
 // process exits or dies. A port taken between the pick and nginx's start is
 // picked again.
-export async function serve(folder, { nginxConf = siteConf, wasmType = null } = {}) {
+export async function serve(folder, { nginxConf = siteConf, wasmType = null, scriptType = null } = {}) {
   const work = mkdtempSync(join(tmpdir(), 'site-nginx-'));
   const conf = join(work, 'nginx.conf');
   for (let attempt = 1; ; ++attempt) {
@@ -104,7 +108,7 @@ export async function serve(folder, { nginxConf = siteConf, wasmType = null } = 
       '    access_log off;',
       ...['client_body_temp_path', 'proxy_temp_path', 'fastcgi_temp_path',
         'uwsgi_temp_path', 'scgi_temp_path'].map((name) => `    ${temp(name)}`),
-      serverBlock(nginxConf, folder, port, wasmType),
+      serverBlock(nginxConf, folder, port, wasmType, scriptType),
       '}',
       '',
     ].join('\n'));
@@ -153,8 +157,10 @@ export async function serve(folder, { nginxConf = siteConf, wasmType = null } = 
 
 // A headless browser: `which` is 'chromium' or 'firefox' (by default
 // BROWSER_ENGINE's, else Chromium). extraArgs go to Chromium's command line
-// (Firefox takes none).
-export function launch(which = engine, extraArgs = []) {
+// (Firefox takes none). With serviceWorkers false, Firefox runs none (a test
+// that must see every request the page makes; in Chromium such a test has
+// each page bypass them, page.setBypassServiceWorker).
+export function launch(which = engine, extraArgs = [], { serviceWorkers = true } = {}) {
   if (which === 'firefox') {
     // A proxy on port 9 of this machine, where nothing listens, for every
     // address but 127.0.0.1 (which Firefox never sends to a proxy); no
@@ -188,6 +194,7 @@ export function launch(which = engine, extraArgs = []) {
         'browser.region.network.url': '',
         'browser.search.geoip.url': '',
         'services.settings.server': 'http://127.0.0.1:9/',
+        ...(serviceWorkers ? {} : { 'dom.serviceWorkers.enabled': false }),
       },
     });
   }

@@ -53,7 +53,7 @@ const stored = [materials[0], 'А2'];
 // The site's files by their names without the hash ("poster-calculator.wasm"
 // → "poster-calculator.1a2b3c4d.wasm"), as index.html and the files it
 // names name them.
-const hashedName = /[A-Za-z0-9_-]+\.[0-9a-f]{8,}\.(?:css|js|wasm|woff2|png|svg|txt)\b/g;
+const hashedName = /[A-Za-z0-9_-]+\.[0-9a-f]{8,}\.(?:css|js|wasm|woff2|png|svg|txt|webmanifest)\b/g;
 async function siteFiles(folder) {
   const files = new Map();
   const queue = ['index.html'];
@@ -63,7 +63,7 @@ async function siteFiles(folder) {
       const plain = name.replace(/\.[0-9a-f]{8,}\./, '.');
       if (!files.has(plain)) {
         files.set(plain, name);
-        if (/\.(?:css|js)$/.test(name)) {
+        if (/\.(?:css|js|webmanifest)$/.test(name)) {
           queue.push(name);
         }
       }
@@ -102,7 +102,9 @@ function recordOpened(target) {
 before(async () => {
   files = await siteFiles(site);
   server = await serve(site);
-  browser = await launch();
+  // The page's service worker would answer what these tests hold back or
+  // replace; its own tests are tests/web/offline.test.mjs.
+  browser = await launch(engine, [], { serviceWorkers: false });
   browser.on('targetcreated', recordOpened);
   browser.on('targetchanged', recordOpened);
 });
@@ -117,6 +119,9 @@ after(async () => {
 // only an uncaught exception is.
 async function newPage({ viewport = { width: 640, height: 480 }, failing = false } = {}) {
   const page = await browser.newPage();
+  if (!firefox) {
+    await page.setBypassServiceWorker(true);
+  }
   await page.setViewport(viewport);
   page.on('console', (message) => {
     if (!failing && ['error', 'warn', 'warning'].includes(message.type())) {
@@ -611,7 +616,7 @@ test('with script off: the window with its price, the links and the whole table'
   assert.equal(await page.$eval('html', (html) => html.dataset.calculator), 'loading');
   if (!firefox) {
     assert.match(await page.$eval('noscript', (e) => e.textContent), /JavaScript/);
-    assert.ok(await page.$eval('noscript', (e) => e.checkVisibility()), 'noscript notice shown');
+    assert.ok(await page.$eval('noscript > .notice', (e) => e.checkVisibility()), 'noscript notice shown');
   }
   const before = opened.length;
   await (await control(page, 'link', links[2][0])).click();
@@ -623,7 +628,12 @@ test('with script off: the window with its price, the links and the whole table'
 
 // Each way the program can fail to start, on a copy of the site or in a
 // browser without WebAssembly: the page falls back to its window as stored,
-// disabled, the notice, and the table.
+// disabled, the notice, and the table. Where the loader itself never runs
+// (both scripts missing, or sent as text, which nosniff refuses to run) the
+// page's style sheet shows the notice, a few seconds late. On a phone's
+// screen, in a desktop's window and in one less tall than the page, the
+// notice is in view.
+const bothScripts = () => [...files].filter(([plain]) => plain.endsWith('.js')).map(([, name]) => name);
 const failures = [
   ['the WebAssembly missing', (folder) => removeFile(folder, files.get('poster-calculator.wasm'))],
   ['the WebAssembly damaged', (folder) => replaceFile(folder, files.get('poster-calculator.wasm'),
@@ -631,21 +641,36 @@ const failures = [
   ['the program\'s script missing', (folder) => removeFile(folder, files.get('poster-calculator.js'))],
   ['a browser without WebAssembly', null,
     (page) => page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; })],
+  ['the loader missing', async (folder) => {
+    for (const name of bothScripts()) {
+      await removeFile(folder, name);
+    }
+  }, null, { byStyle: true }],
+  ['the loader refused', async () => {}, null, { byStyle: true, serve: { scriptType: 'text/plain' } }],
 ];
-for (const [name, change, prepare] of failures) {
-  test(`with ${name} the page says so and shows the price table`, async () => {
-    const origin = change ? (await servedCopy(change)).server.origin : server.origin;
-    const page = await newPage({ failing: true });
+const failureViews = [{ width: 360, height: 640 }, { width: 320, height: 568 }, { width: 1280, height: 800 }];
+failures.forEach(([name, change, prepare, { byStyle = false, serve: serving = {} } = {}], index) => {
+  test(`with ${name} the page says so, in view, and shows the price table`, async () => {
+    const origin = change ? (await servedCopy(change, serving)).server.origin : server.origin;
+    // One screen per case, each screen in turn.
+    const viewport = failureViews[index % failureViews.length];
+    const page = await newPage({ viewport, failing: true });
     await prepare?.(page);
     await page.goto(`${origin}/`);
-    await page.waitForSelector('html[data-calculator="failed"]');
-    assert.ok(await page.$eval('#calculator-failed[role=alert]', (e) => !e.hidden && e.checkVisibility()));
-    assert.match(await page.$eval('#calculator-failed', (e) => e.textContent), /не запустился/);
+    await page.waitForFunction(() => document.getElementById('calculator-failed')
+      .checkVisibility({ visibilityProperty: true }), { timeout: 20000 });
+    assert.equal(await page.$eval('html', (html) => html.dataset.calculator), byStyle ? 'loading' : 'failed');
+    assert.match(await page.$eval('#calculator-failed[role=alert]', (e) => e.textContent), /не запустился/);
+    const box = await page.$eval('#calculator-failed', (e) => {
+      const r = e.getBoundingClientRect();
+      return [r.top, r.bottom];
+    });
+    assert.ok(box[0] >= 0 && box[1] <= viewport.height, `${viewport.width} × ${viewport.height}: the notice at ${box}`);
     await expectStaticPage(page, name);
     assert.deepEqual(page.exceptions, []);
     await page.close();
   });
-}
+});
 
 // Zoomed to 200 % on a 1280 × 800 screen the page is 640 CSS pixels wide:
 // the window and the whole table still fit across, with nothing to scroll.
@@ -713,13 +738,16 @@ test('the server\'s headers: policy, types, brotli, caching', async () => {
     wasm: ['application/wasm', 'br'],
     woff2: ['font/woff2', undefined],
     png: ['image/png', undefined],
+    webmanifest: ['application/manifest+json; charset=utf-8', 'br'],
   };
-  const paths = ['/', ...[...files.values()].map((name) => `/${name}`)];
+  // The page and the service worker, whose addresses stay, are asked for
+  // again on every visit.
+  const paths = ['/', '/sw.js', ...[...files.values()].map((name) => `/${name}`)];
   assert.deepEqual(new Set(paths.map((path) => path.split('.').at(-1))),
     new Set(['/', ...Object.keys(types).filter((ext) => ext !== 'html' && ext !== 'css')]));
   for (const path of paths) {
     const [type, encoding] = types[path === '/' ? 'html' : path.split('.').at(-1)];
-    const cache = path === '/' ? 'no-cache' : 'public, max-age=31536000, immutable';
+    const cache = path === '/' || path === '/sw.js' ? 'no-cache' : 'public, max-age=31536000, immutable';
     const plain = await get(server.origin, path);
     const brotli = await get(server.origin, path, { 'accept-encoding': 'br' });
     const got = (response) => [response.statusCode, response.headers['content-type'],
@@ -746,7 +774,10 @@ test('the server\'s headers: policy, types, brotli, caching', async () => {
 test('a choice made before the program is ready is kept; a link then is a plain link', async () => {
   const { page, release } = await openLoading();
   await (await control(page, 'radio', materials[3])).click();
+  await expectPrice(page, '400', 'the material chosen while loading');
   await (await control(page, 'radio', 'А1')).click();
+  // The page prices from its table until the program runs.
+  await expectPrice(page, '750', 'the format chosen while loading');
   const before = opened.length;
   await (await control(page, 'link', links[1][0])).click();
   await openedTabs(before + 1);

@@ -128,6 +128,18 @@ test('on phones: the whole width and no more, 44-pixel targets, 16-pixel text, t
       assert.ok(t.width >= 44 && t.height >= 44, `${what}: ${t.name} is ${t.width} × ${t.height}`);
     }
     assert.deepEqual(overlapping(m.targets), [], `${what}: targets over one another`);
+    if (!c.script) {
+      // The notice that says why the window is disabled, in view.
+      const notice = await page.$eval('noscript > .notice', (e) => {
+        const r = e.getBoundingClientRect();
+        return [r.top, r.bottom];
+      });
+      assert.ok(notice[0] >= 0 && notice[1] <= c.viewport.height, `${what}: the notice at ${notice}`);
+    }
+    // The page's own link, below the table, follows the same rules.
+    const licence = await page.$eval('footer a', (a) => [a.getBoundingClientRect().height,
+      parseFloat(getComputedStyle(a).fontSize)]);
+    assert.ok(licence[0] >= 44 && licence[1] >= c.textSize, `${what}: the licence's link ${licence}`);
     const smallest = Math.min(...m.textSizes);
     assert.ok(smallest >= c.textSize && smallest <= c.textSize * 1.1, `${what}: the smallest text is ${smallest} pixels`);
     await page.close();
@@ -209,4 +221,85 @@ test('on a desktop the designed window is where the page places it before the pr
   assert.deepEqual(form, [317, 310]);
   await running.close();
   await held.close();
+});
+
+// The price table on a phone, at the browser's default font and at 24: the
+// page no wider than the screen, every price whole inside its cell and on
+// screen, and still a table of 30 prices to screen readers (each price a
+// cell, each material a row header, each format a column header).
+test('on phones the price table is whole: every price inside its cell, still a table', async () => {
+  for (const [width, height] of [[320, 568], [360, 640]]) {
+    for (const font of [16, 24]) {
+      const what = `${width} × ${height}, default font ${font}`;
+      const page = await open(phone(width, height), { defaultFontSize: font === 16 ? null : font });
+      const m = await page.evaluate(() => ({
+        scrollWidth: document.documentElement.scrollWidth,
+        clientWidth: document.documentElement.clientWidth,
+        cells: [...document.querySelectorAll('#prices td, #prices tbody th')].map((cell) => {
+          const range = document.createRange();
+          range.selectNodeContents(cell);
+          const text = range.getBoundingClientRect();
+          const box = cell.getBoundingClientRect();
+          const style = getComputedStyle(cell);
+          return {
+            text: cell.textContent,
+            textLeft: text.left,
+            textRight: text.right,
+            left: box.left + parseFloat(style.paddingLeft),
+            right: box.right - parseFloat(style.paddingRight),
+            overflows: cell.scrollWidth > cell.clientWidth,
+          };
+        }),
+      }));
+      assert.ok(m.scrollWidth <= m.clientWidth, `${what}: the page scrolls across (${m.scrollWidth} > ${m.clientWidth})`);
+      assert.equal(m.cells.length, 36, what);
+      for (const c of m.cells) {
+        assert.ok(!c.overflows && c.textLeft >= c.left - 0.5 && c.textRight <= c.right + 0.5 && c.right <= m.clientWidth,
+          `${what}: "${c.text}" at ${c.textLeft}…${c.textRight} in ${c.left}…${c.right}`);
+      }
+      const roles = {};
+      for (const role of ['table', 'row', 'columnheader', 'rowheader', 'cell']) {
+        roles[role] = (await page.$$(`::-p-aria([role="${role}"])`)).length;
+      }
+      assert.deepEqual(roles, { table: 1, row: 7, columnheader: 6, rowheader: 6, cell: 30 }, what);
+      await page.close();
+    }
+  }
+});
+
+// On a screen too short for the whole window, the price is in view while
+// the visitor chooses: the bar at the screen's foot shows each new price
+// after a tap, and goes once the price box itself is in view. The price
+// box stays in its place.
+test('on a short screen the price is in view after a tap', async () => {
+  const cases = [
+    { viewport: phone(360, 640), defaultFontSize: 24 },
+    { viewport: phone(320, 568), defaultFontSize: 24 },
+  ];
+  for (const c of cases) {
+    const what = `${c.viewport.width} × ${c.viewport.height}, default font ${c.defaultFontSize ?? 16}`;
+    const page = await open(c.viewport, { defaultFontSize: c.defaultFontSize });
+    const home = await page.$eval('#edit1', (e) => e.getBoundingClientRect().top + scrollY);
+    assert.ok(home > c.viewport.height - 48, `${what}: the price box at ${home} is in view anyway`);
+    for (const [name, price] of [[materials[3], '400'], [formats[4], '1450'], [materials[0], 'НЕТ']]) {
+      await (await item(page, name)).tap();
+      await expectPrice(page, price, `${what}: after a tap on ${name}`);
+      const bar = await page.waitForFunction((wanted) => {
+        const e = document.getElementById('price-bar');
+        return !e.hidden && document.getElementById('price-bar-value').textContent === wanted && e;
+      }, { timeout: 10000 }, price).catch(() => null);
+      assert.ok(bar, `${what}: no bar with ${price} after a tap on ${name}`);
+      const box = await bar.evaluate((e) => [e.getBoundingClientRect().top, e.getBoundingClientRect().bottom]);
+      assert.ok(box[0] >= 0 && box[1] <= c.viewport.height, `${what}: the bar at ${box}`);
+    }
+    // Scrolled to the box, and past it to the table: no bar.
+    for (const [what2, target] of [['the price box', '#edit1'], ['the table', '#prices']]) {
+      await page.$eval(target, (e) => e.scrollIntoView({ block: 'start' }));
+      const gone = await page.waitForFunction(() => document.getElementById('price-bar').hidden, { timeout: 10000 })
+        .then(() => true, () => false);
+      assert.ok(gone, `${what}: the bar still shows, scrolled to ${what2}`);
+    }
+    assert.equal(await page.$eval('#edit1', (e) => e.getBoundingClientRect().top + scrollY), home);
+    await page.close();
+  }
 });
