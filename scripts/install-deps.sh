@@ -92,8 +92,10 @@ apt_update() {
 # that name is found from what this release's weston package depends on.
 # The clang runtime needs no such care: libclang-rt-dev goes with the
 # release's default clang on both.
+# Nothing, before the archive's lists have been read.
 weston_library() {
-    apt-cache depends weston 2>/dev/null | awk '$1 == "Depends:" && $2 ~ /^libweston-[0-9]+-0$/ {print $2; exit}'
+    { apt-cache depends weston 2>/dev/null || true; } |
+        awk '$1 == "Depends:" && $2 ~ /^libweston-[0-9]+-0$/ {print $2; exit}'
 }
 release_name() {
     case $1 in

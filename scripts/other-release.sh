@@ -13,23 +13,42 @@
 # its own mount and process namespaces: its mounts, and any process it leaves
 # behind, end with it.
 #   other-release.sh COMMAND...      e.g. other-release.sh bash scripts/test.sh --host-only
+#   other-release.sh --release bookworm|trixie COMMAND...
+#                                    a fresh root of the release named, the
+#                                    host's own included (a new machine's view)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
-[[ $# -gt 0 ]] || { echo "usage: $0 COMMAND..." >&2; exit 2; }
+usage() {
+    echo "usage: $0 [--release bookworm|trixie] COMMAND..." >&2
+    exit 2
+}
+release=
+if [[ ${1:-} == --release ]]; then
+    release=${2:-}
+    shift 2 || usage
+fi
+[[ $# -gt 0 ]] || usage
 if [[ $(id -u) -ne 0 ]]; then
-    exec sudo --preserve-env=CI "$0" "$@"
+    exec sudo --preserve-env=CI "$0" ${release:+--release "$release"} "$@"
 fi
 
-# shellcheck source=/dev/null
-host=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-case "$host" in
-bookworm) release=trixie name="Debian 13" ;;
-trixie) release=bookworm name="Debian 12" ;;
-*)
-    echo "other-release.sh: this host is neither Debian 12 nor Debian 13 ('$host')" >&2
-    exit 1
-    ;;
+if [[ -z $release ]]; then
+    # shellcheck source=/dev/null
+    host=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    case "$host" in
+    bookworm) release=trixie ;;
+    trixie) release=bookworm ;;
+    *)
+        echo "other-release.sh: this host is neither Debian 12 nor Debian 13 ('$host')" >&2
+        exit 1
+        ;;
+    esac
+fi
+case "$release" in
+bookworm) name="Debian 12" ;;
+trixie) name="Debian 13" ;;
+*) usage ;;
 esac
 
 if ! command -v mmdebstrap >/dev/null; then
