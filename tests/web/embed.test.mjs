@@ -126,12 +126,16 @@ async function heights(page, frame) {
 }
 
 // Waits for the frame to have taken the height the calculator last sent,
-// that height being the calculator's page's own.
+// that height being the calculator's page's own. Both are read together
+// until they agree: just after a change the frame still holds the last
+// height sent, and the new one is on its way.
 async function expectFitted(page, frame, what) {
-  await page.waitForFunction(() => window.sizes.length > 0 &&
-    document.querySelector('iframe').getBoundingClientRect().height === window.sizes.at(-1).height,
-  { timeout: 10000 }).catch(() => {});
-  const h = await heights(page, frame);
+  let h;
+  for (const end = Date.now() + 10000; Date.now() < end;) {
+    h = await heights(page, frame);
+    if (h.last && h.last.height === h.body && h.element === h.last.height) break;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
   assert.ok(h.last, `${what}: no size message`);
   assert.equal(h.last.origin, allowed.calculator.origin, `${what}: a size message from elsewhere`);
   assert.equal(h.last.height, h.body, `${what}: the height sent, against the page's`);
