@@ -47,9 +47,10 @@ void CollectTabStops(const TWinControl& container, std::vector<TControl*>& stops
                      [](TWinControl* a, TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
     for (TWinControl* w : windowed) {
         if (w->CanFocus()) {
-            stops.push_back(w);
+            stops.push_back(w); // and it stands for its children
+        } else {
+            CollectTabStops(*w, stops);
         }
-        CollectTabStops(*w, stops);
     }
     // Links have no tab order of their own: they follow in creation order.
     for (TControl* c : container.Controls()) {
@@ -75,6 +76,7 @@ void* backend::ParentHandle(const TControl& control) {
 }
 
 TForm::TForm(TComponent* Owner) : TWinControl(Owner, nullptr, false) {
+    SetHost(this);
     AttachPeer(backend::CreatePeer(*this));
 }
 
@@ -277,7 +279,11 @@ bool TForm::SelectNext(const TControl* from, bool forward) {
         return false;
     }
     const auto count = static_cast<std::ptrdiff_t>(stops.size());
-    const auto at = std::find(stops.begin(), stops.end(), from);
+    auto at = std::find(stops.begin(), stops.end(), from);
+    // From a part of a tab stop (a radio group's item), as from the stop.
+    for (const TControl* c = from; at == stops.end() && c != nullptr; c = c->Parent()) {
+        at = std::find(stops.begin(), stops.end(), c);
+    }
     std::ptrdiff_t next = 0;
     if (at == stops.end()) {
         next = forward ? 0 : count - 1;
@@ -390,17 +396,13 @@ void TForm::SayAnnouncement() {
     }
 }
 
-TForm::EventScope::EventScope(TForm* form) : form_(form) {
-    if (form_ != nullptr) {
-        ++form_->eventDepth_;
-    }
+void TForm::EventBegins() {
+    ++eventDepth_;
 }
 
-TForm::EventScope::~EventScope() {
-    if (form_ != nullptr) {
-        --form_->eventDepth_;
-        form_->SayAnnouncement();
-    }
+void TForm::EventEnds() {
+    --eventDepth_;
+    SayAnnouncement();
 }
 
 TWindowState TForm::WindowState() const {

@@ -18,7 +18,7 @@ class FormPeer;
 class ApplicationPeer;
 } // namespace backend
 
-class TForm : public TWinControl {
+class TForm : public TWinControl, public TControlHost {
 public:
     ~TForm() override;
 
@@ -39,34 +39,27 @@ public:
     // Called once the form and every control of it exist.
     void DoCreate();
     // Shown at least once, and not closed since.
-    bool Showing() const { return showing_; }
+    bool Showing() const override { return showing_; }
+    bool LayoutLoading() const override { return Loading(); }
 
     // Says a status to screen readers without moving the focus. While an
     // event handler runs, only the last status it leaves is said, once, when
     // the outermost handler returns: a handler that sets a text twice (a
     // price, then the word for not offered) is heard once, with the end
     // result.
-    void Announce(const String& text);
-    // Held by the controls while they run an event handler of the form's.
-    class EventScope {
-    public:
-        explicit EventScope(TForm* form);
-        ~EventScope();
-        EventScope(const EventScope&) = delete;
-        EventScope& operator=(const EventScope&) = delete;
-
-    private:
-        TForm* form_;
-    };
+    void Announce(const String& text) override;
+    void EventBegins() override;
+    void EventEnds() override;
 
     // The focusable controls in keyboard order: the windowed ones by their
     // tab order, a container's children after it, links in label order.
     std::vector<TControl*> TabStops() const;
-    // Moves the focus from `from` to the next (or previous) tab stop. At the
-    // ends of the order it goes round in a window whose tab cycle is closed;
-    // in one whose cycle is open it stays, and the focus is left to whatever
-    // surrounds the window. True when the focus was moved.
-    bool SelectNext(const TControl* from, bool forward);
+    // Moves the focus from `from` (a tab stop, or a part of one) to the next
+    // (or previous) tab stop. At the ends of the order it goes round in a
+    // window whose tab cycle is closed; in one whose cycle is open it stays,
+    // and the focus is left to whatever surrounds the window. True when the
+    // focus was moved.
+    bool SelectNext(const TControl* from, bool forward) override;
     // Whether Tab leaves the window at either end of its order (see
     // SelectNext), as the backend says of its window.
     bool TabCycleOpen() const;
@@ -74,7 +67,7 @@ public:
     TControl* ActiveControl() const;
 
     // The density rule in force for this window's screen.
-    const Scaling& Scale() const { return scaling_; }
+    const Scaling& Scale() const override { return scaling_; }
     // Reported by the backend when the window moved to a screen of another
     // density (or the screen's density changed).
     void DensityChanged();
@@ -102,7 +95,7 @@ public:
     void WorkAreaChanged();
 
     // The height of a line in that font, in the layout's pixels.
-    int LineHeight(const TFontData& font) const;
+    int LineHeight(const TFontData& font) const override;
 
     void Realign() override;
 

@@ -1,14 +1,16 @@
 #pragma once
 
-// The seam between the controls and a backend. Each kind of control drives
-// one kind of peer, the backend's native widget, which has exactly the
-// operations that control needs and nothing more: a backend that leaves one
-// out does not build. The portable layer decides everything a control does
-// (where radio items stand, which item holds the tab stop, what the keys do,
-// how the window follows the screen's density); a peer only creates the
-// native widget, applies what it is told, and reports the user's input back
-// through the controls' public input methods (Click, MouseEnter, ItemPicked,
-// KeyDown…) and its measurements through its own query methods.
+// The seam between the controls and a backend: the few plain widgets a
+// native toolkit must draw (a window, a captioned frame, a text, a button, a
+// one-line edit), each with exactly the operations the controls need and
+// nothing more: a backend that leaves one out does not build. Compound
+// controls (a radio group, a labelled edit) are built of these above the
+// seam. The portable layer decides everything a control does (where a
+// group's buttons stand, which holds the tab stop, what the keys do, how the
+// window follows the screen's density); a peer only creates the native
+// widget, applies what it is told, and reports the user's input back through
+// the controls' public input methods (Click, MouseEnter, KeyDown…) and its
+// measurements through its own query methods.
 //
 // Every rectangle and font a peer is given is already in the backend's own
 // pixels: the portable layer has applied the density rule (Scaling.h).
@@ -16,12 +18,15 @@
 
 #include "Controls.h"
 #include "FormTypes.h"
-#include "Forms.h"
 #include "Shell.h"
 
 #include <functional>
 #include <memory>
 #include <vector>
+
+namespace platform {
+class TForm;
+}
 
 namespace platform::backend {
 
@@ -57,37 +62,33 @@ public:
     virtual TSize TextExtent(const String& text) const = 0;
 };
 
-// A frame with its caption on the top line. Its font is its caption's.
-// Where the caption ends (from the frame's left edge, in the frame's
-// current font) lets the control narrow a caption too wide for its frame.
+// A frame with its caption on the top line, holding other controls. Its
+// font is its caption's. Where the caption ends (from the frame's left
+// edge, in the frame's current font) lets the control narrow a caption too
+// wide for its frame. Made for a frame of the kind its control says
+// (TGroupBox::FrameKind): a frame of choices is presented to screen readers
+// as a radio group, named by its caption.
 class FramePeer : public ControlPeer {
 public:
     virtual void SetCaption(const String& caption) = 0;
     virtual int CaptionExtent() const = 0;
-};
-
-// A captioned frame that holds other controls.
-class GroupBoxPeer : public FramePeer {};
-
-// A captioned frame of radio items. The control says where each item stands,
-// which one is checked and which one holds the group's tab stop, and in
-// which font each item is drawn; the frame's own font is its caption's.
-// What an item needs across (its mark, the gap and its text, in its current
-// font) lets the control narrow an item too wide for its row.
-class RadioGroupPeer : public FramePeer {
-public:
-    virtual void SetItems(const std::vector<String>& items) = 0;
-    virtual void SetItemBounds(int index, const TRect& bounds) = 0;
-    virtual void SetItemFont(int index, const TFontData& font) = 0;
-    virtual int ItemExtent(int index) const = 0;
-    // Checks that item (-1: none) without reporting it back.
-    virtual void SetChecked(int index) = 0;
-    virtual void SetTabStop(int index) = 0;
-    virtual void FocusItem(int index) = 0;
-    // The item with the keyboard focus, or -1.
-    virtual int FocusedItem() const = 0;
     // The height of the caption line in the frame's current font.
     virtual int CaptionHeight() const = 0;
+};
+
+// A button of the style its control has (TButtonControl::Style), made
+// with it. Its whole place reacts to the mouse. It never checks or clears
+// itself: a click, or Space, is reported (Click) and the control says
+// what is checked. What it needs across in its current font (a radio
+// button's mark, the gap and its caption) lets the control narrow a
+// caption too wide for the place.
+class ButtonPeer : public FocusPeer {
+public:
+    virtual void SetCaption(const String& caption) = 0;
+    virtual void SetChecked(bool checked) = 0;
+    // Whether the native focus order (a dialog's, a page's Tab) stops here.
+    virtual void SetTabStop(bool tabStop) = 0;
+    virtual int Extent() const = 0;
 };
 
 // A single-line edit box.
@@ -103,7 +104,7 @@ public:
     virtual void SetCaption(const String& caption) = 0;
     virtual void SetStyle(const TWindowFrame& frame, TColor color) = 0;
     // The keyboard order of the focusable controls (a radio group stands for
-    // its tab-stop item), for backends whose native focus handling needs to
+    // its buttons, of which one is a tab stop), for backends whose native focus handling needs to
     // know it (a dialog manager, a screen reader's reading order).
     virtual void SetTabOrder(const std::vector<ControlPeer*>& order) = 0;
     // Whether Tab past either end of the keyboard order leaves the window
@@ -162,8 +163,8 @@ public:
 std::unique_ptr<ApplicationPeer> CreateApplicationPeer();
 std::unique_ptr<FormPeer> CreatePeer(TForm& form);
 std::unique_ptr<LabelPeer> CreatePeer(TLabel& label);
-std::unique_ptr<GroupBoxPeer> CreatePeer(TGroupBox& box);
-std::unique_ptr<RadioGroupPeer> CreatePeer(TRadioGroup& group);
+std::unique_ptr<FramePeer> CreatePeer(TGroupBox& box);
+std::unique_ptr<ButtonPeer> CreatePeer(TButtonControl& button);
 std::unique_ptr<EditPeer> CreatePeer(TLabeledEdit& edit);
 // The desktop's own way of opening a document or address.
 std::intptr_t DesktopOpen(const ShellRequest& request);

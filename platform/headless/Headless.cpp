@@ -40,13 +40,11 @@ TRect workArea{0, 0, 1280, 1024};
 TMargins frameMargins;
 bool tabCycleOpen = false;
 const TControl* focused = nullptr;
-int focusedItem = -1;
 TControl* hovered = nullptr;
 std::vector<ShellRequest> opened;
 
-void Focus(const TControl* control, int item = -1) {
+void Focus(const TControl* control) {
     focused = control;
-    focusedItem = item;
 }
 
 // Shared by every peer: its record, and the settings every control has.
@@ -90,35 +88,23 @@ public:
     bool Focused() const override { return focused == &control_; }
 };
 
-class GroupBoxPeer final : public RecordingPeer<backend::GroupBoxPeer> {
+class FramePeer final : public RecordingPeer<backend::FramePeer> {
 public:
     using RecordingPeer::RecordingPeer;
     void SetCaption(const String& caption) override { Rec().Text = caption; }
     int CaptionExtent() const override { return headless::CaptionExtent(Rec()); }
+    int CaptionHeight() const override { return LineHeight(Rec().Font); }
 };
 
-class RadioGroupPeer final : public RecordingPeer<backend::RadioGroupPeer> {
+class ButtonPeer final : public RecordingPeer<backend::ButtonPeer> {
 public:
     using RecordingPeer::RecordingPeer;
     void SetCaption(const String& caption) override { Rec().Text = caption; }
-    int CaptionExtent() const override { return headless::CaptionExtent(Rec()); }
-    void SetItems(const std::vector<String>& items) override {
-        Rec().Items = items;
-        Rec().ItemBounds.assign(items.size(), TRect{});
-        Rec().ItemFonts.assign(items.size(), Rec().Font);
-    }
-    void SetItemBounds(int index, const TRect& bounds) override {
-        Rec().ItemBounds.at(static_cast<std::size_t>(index)) = bounds;
-    }
-    void SetItemFont(int index, const TFontData& font) override {
-        Rec().ItemFonts.at(static_cast<std::size_t>(index)) = font;
-    }
-    int ItemExtent(int index) const override { return headless::ItemExtent(Rec(), index); }
-    void SetChecked(int index) override { Rec().Checked = index; }
-    void SetTabStop(int index) override { Rec().TabStop = index; }
-    void FocusItem(int index) override { Focus(&control_, index); }
-    int FocusedItem() const override { return focused == &control_ ? focusedItem : -1; }
-    int CaptionHeight() const override { return LineHeight(Rec().Font); }
+    void SetChecked(bool checked) override { Rec().Checked = checked; }
+    void SetTabStop(bool tabStop) override { Rec().TabStop = tabStop; }
+    int Extent() const override { return ButtonExtent(Rec()); }
+    void SetFocus() override { Focus(&control_); }
+    bool Focused() const override { return focused == &control_; }
 };
 
 class EditPeer final : public RecordingPeer<backend::EditPeer> {
@@ -190,6 +176,22 @@ const Record& RecordOf(const TControl& control) {
     return Records().at(&control);
 }
 
+std::vector<Record> ItemRecords(const TRadioGroup& group) {
+    std::vector<Record> records;
+    for (const TRadioButton* button : group.Buttons()) {
+        records.push_back(RecordOf(*button));
+    }
+    return records;
+}
+
+std::vector<TRect> ItemBounds(const TRadioGroup& group) {
+    std::vector<TRect> bounds;
+    for (const TRadioButton* button : group.Buttons()) {
+        bounds.push_back(RecordOf(*button).Bounds);
+    }
+    return bounds;
+}
+
 int TextWidth(const String& text, const TFontData& font) {
     const long long width =
         static_cast<long long>(CodePoints(text)) * ((Em(font) + 1) / 2) * textWidth * font.Stretch;
@@ -200,9 +202,8 @@ int CaptionExtent(const Record& frame) {
     return MulDiv(Em(frame.Font), 8, 11) + TextWidth(frame.Text, frame.Font);
 }
 
-int ItemExtent(const Record& group, int index) {
-    const TFontData& font = group.ItemFonts.at(static_cast<std::size_t>(index));
-    return LineHeight(font) + TextWidth(group.Items.at(static_cast<std::size_t>(index)), font);
+int ButtonExtent(const Record& button) {
+    return LineHeight(button.Font) + TextWidth(button.Text, button.Font);
 }
 
 void SetTextWidth(int percent) {
@@ -223,12 +224,13 @@ void SetScreenDpi(int dpi) {
 }
 
 void ClickItem(TRadioGroup& group, int index) {
-    // A radio item checks itself when clicked, and takes the focus.
-    Focus(&group, index);
-    group.ItemPicked(index);
+    Click(*group.Buttons().at(static_cast<std::size_t>(index)));
 }
 
 void Click(TControl& control) {
+    if (dynamic_cast<TButtonControl*>(&control) != nullptr) {
+        Focus(&control);
+    }
     control.Click();
 }
 
@@ -265,7 +267,7 @@ TForm* OpenCycleForm() {
 // Shift+Tab at its last, as a browser's focus navigation enters it.
 void PressKey(TKey key, bool shift) {
     if (auto* control = const_cast<TControl*>(focused)) {
-        const TForm* form = control->Form();
+        const auto* form = dynamic_cast<const TForm*>(control->Host());
         if (!control->KeyDown(key, shift) && key == TKey::Tab && form != nullptr &&
             form->TabCycleOpen()) {
             Focus(nullptr);
@@ -286,10 +288,6 @@ void Type(const String& text) {
 
 const TControl* FocusedControl() {
     return focused;
-}
-
-int FocusedItem() {
-    return focusedItem;
 }
 
 const std::vector<ShellRequest>& OpenedRequests() {
@@ -313,11 +311,11 @@ std::unique_ptr<FormPeer> CreatePeer(TForm& form) {
 std::unique_ptr<LabelPeer> CreatePeer(TLabel& label) {
     return std::make_unique<headless::LabelPeer>(label);
 }
-std::unique_ptr<GroupBoxPeer> CreatePeer(TGroupBox& box) {
-    return std::make_unique<headless::GroupBoxPeer>(box);
+std::unique_ptr<FramePeer> CreatePeer(TGroupBox& box) {
+    return std::make_unique<headless::FramePeer>(box);
 }
-std::unique_ptr<RadioGroupPeer> CreatePeer(TRadioGroup& group) {
-    return std::make_unique<headless::RadioGroupPeer>(group);
+std::unique_ptr<ButtonPeer> CreatePeer(TButtonControl& button) {
+    return std::make_unique<headless::ButtonPeer>(button);
 }
 std::unique_ptr<EditPeer> CreatePeer(TLabeledEdit& edit) {
     return std::make_unique<headless::EditPeer>(edit);

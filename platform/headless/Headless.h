@@ -4,8 +4,8 @@
 // the user's input played the way a desktop would deliver it. There is no
 // screen: text is measured with fixed metrics (a line of a font with an em
 // of E pixels is E × 13 / 11 high, each character (E + 1) / 2 wide, times
-// the font's stretch; a frame's caption starts E × 8 / 11 in, a radio item's
-// text one line height after its start), and the screen's density and how
+// the font's stretch; a frame's caption starts E × 8 / 11 in, a radio
+// button's text one line height after its start), and the screen's density and how
 // wide the font really is are whatever the test sets.
 
 #include "Controls.h"
@@ -26,11 +26,9 @@ struct Record {
     bool Link = false;
     String Address;
     bool ReadOnly = false;
-    std::vector<String> Items;
-    std::vector<TRect> ItemBounds;
-    std::vector<TFontData> ItemFonts;
-    int Checked = -1;
-    int TabStop = -1;
+    // A button's.
+    bool Checked = false;
+    bool TabStop = false;
     // The form's.
     bool Visible = false;
     TRect Place; // where the client area was put: left and top, in screen coordinates
@@ -42,12 +40,16 @@ struct Record {
 };
 
 const Record& RecordOf(const TControl& control);
+// What a radio group's buttons were told, in item order.
+std::vector<Record> ItemRecords(const TRadioGroup& group);
+// Where a radio group's buttons stand, in item order.
+std::vector<TRect> ItemBounds(const TRadioGroup& group);
 
 // The fixed metrics: a text's width, where a frame's caption ends, and what
-// an item of a radio group needs across, each in the font recorded.
+// a radio button needs across, each in the font recorded.
 int TextWidth(const String& text, const TFontData& font);
 int CaptionExtent(const Record& frame);
-int ItemExtent(const Record& group, int index);
+int ButtonExtent(const Record& button);
 
 // The density the next rescale reports (96 at start).
 void SetScreenDpi(int dpi);
@@ -64,9 +66,10 @@ void SetTextWidth(int percent);
 void SetTabCycleOpen(bool open);
 
 // The user's input.
-// A click on an item of a radio group, anywhere in its row.
+// A click on an item of a radio group, anywhere in its row: on its button.
 void ClickItem(TRadioGroup& group, int index);
-// A click on a control, or the second click of a double click.
+// A click on a control, or the second click of a double click. A button
+// takes the focus as it is clicked.
 void Click(TControl& control);
 void DoubleClick(TControl& control);
 // The mouse moves onto a control, or with nullptr off every control.
@@ -79,9 +82,8 @@ void PressKey(TKey key, bool shift = false);
 // read-only takes it.
 void Type(const String& text);
 
-// The control that has the focus, and for a radio group its item.
+// The control that has the focus (for a radio group, its item's button).
 const TControl* FocusedControl();
-int FocusedItem();
 
 // What the desktop has been asked to open.
 const std::vector<ShellRequest>& OpenedRequests();

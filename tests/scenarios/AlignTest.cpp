@@ -189,7 +189,8 @@ TEST(AlignRules, AWindowFillsTheRoomsWidthItsControlsFollowAndItTakesTheirHeight
     EXPECT_EQ(placed("Link"), (TRect{8, 20, 328, 24}));
 
     // Five columns of one row below the 13-pixel caption, the last to the edge.
-    const std::vector<TRect> items = headless::RecordOf(sheet.Get("Row")).ItemBounds;
+    const std::vector<TRect> items =
+        headless::ItemBounds(dynamic_cast<const TRadioGroup&>(sheet.Get("Row")));
     EXPECT_EQ(items, (std::vector<TRect>{{8, 14, 66, 50},
                                          {74, 14, 66, 50},
                                          {140, 14, 66, 50},

@@ -75,7 +75,7 @@ TEST_F(Announcements, EachNewPriceIsSaidOnceWithTheBoxsCaption) {
         if (s.said != nullptr) {
             expected.push_back(s.said);
             EXPECT_EQ(group.ItemIndex(), s.index);
-            EXPECT_EQ(headless::FocusedControl(), &group);
+            EXPECT_EQ(Form1->ActiveControl(), &group);
         }
         EXPECT_EQ(Said(), expected);
     }

@@ -86,8 +86,8 @@ TEST_F(Density, FontFollowsTheDensityAndEverythingElseTheTextHeight) {
         EXPECT_EQ(materials.Font.Height, r.fontHeight);
         EXPECT_EQ(headless::RecordOf(*Form1).Bounds, r.client);
         EXPECT_EQ(materials.Bounds, r.materials);
-        EXPECT_EQ(materials.ItemBounds.front(), r.firstItem);
-        EXPECT_EQ(materials.ItemBounds.back(), r.lastItem);
+        EXPECT_EQ(headless::ItemBounds(*Form1->RadioGroup1).front(), r.firstItem);
+        EXPECT_EQ(headless::ItemBounds(*Form1->RadioGroup1).back(), r.lastItem);
         EXPECT_EQ(headless::RecordOf(*Form1->Label1).Bounds, r.link);
         // The control itself keeps the stored, 96-dpi bounds.
         EXPECT_EQ(Form1->RadioGroup1->BoundsRect(), (TRect{8, 8, 233, 161}));
@@ -104,7 +104,7 @@ TEST_F(Density, AChangeOfDensityRescalesTheWholeWindow) {
     EXPECT_EQ(headless::RecordOf(*Form1).Bounds, (TRect{0, 0, 634, 620}));
     EXPECT_EQ(headless::RecordOf(*Form1->LabeledEdit1).Bounds, (TRect{494, 296, 132, 42}));
     EXPECT_EQ(headless::RecordOf(Form1->LabeledEdit1->EditLabel()).Font.Height, -22);
-    EXPECT_EQ(headless::RecordOf(*Form1->RadioGroup2).ItemBounds.at(2), (TRect{16, 106, 112, 38}));
+    EXPECT_EQ(headless::ItemBounds(*Form1->RadioGroup2).at(2), (TRect{16, 106, 112, 38}));
 }
 
 // A label takes the width its caption needs in the font it has, whatever
@@ -144,13 +144,15 @@ TEST_F(Density, TextsTooWideForTheirPlaceAreNarrowedJustEnough) {
                                  narrowed.Font = f;
                                  return headless::CaptionExtent(narrowed);
                              }});
-            for (std::size_t i = 0; i < r.Items.size(); ++i) {
-                texts.push_back(
-                    {r.Items[i], r.ItemFonts[i], r.ItemBounds[i].Width, [r, i](const TFontData& f) {
-                         headless::Record narrowed = r;
-                         narrowed.ItemFonts[i] = f;
-                         return headless::ItemExtent(narrowed, static_cast<int>(i));
-                     }});
+            if (const auto* group = dynamic_cast<const TRadioGroup*>(frame)) {
+                for (const headless::Record& item : headless::ItemRecords(*group)) {
+                    texts.push_back(
+                        {item.Text, item.Font, item.Bounds.Width, [item](const TFontData& f) {
+                             headless::Record narrowed = item;
+                             narrowed.Font = f;
+                             return headless::ButtonExtent(narrowed);
+                         }});
+                }
             }
         }
         for (const TLabel* label : {Form1->Label1, Form1->Label2, Form1->Label3, Form1->Label4,

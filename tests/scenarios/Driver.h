@@ -12,6 +12,7 @@
 #include "Controls.h"
 #include "Forms.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace scenarios {
@@ -33,10 +34,13 @@ public:
     // and active.
     virtual void Show(TForm& form) = 0;
 
-    // Where in an item's row the mouse clicks.
+    // Where on a control the mouse clicks: on its text, or at the right
+    // end of its place (a radio button's row).
     enum class Spot { Caption, RowEnd };
-    virtual void ClickItem(TRadioGroup& group, int index, Spot spot = Spot::Caption) = 0;
-    virtual void Click(TControl& control) = 0;
+    virtual void Click(TControl& control, Spot spot = Spot::Caption) = 0;
+    void ClickItem(TRadioGroup& group, int index, Spot spot = Spot::Caption) {
+        Click(*group.Buttons().at(static_cast<std::size_t>(index)), spot);
+    }
     virtual void DoubleClick(TControl& control) = 0;
     // Moves the mouse onto a control, or with nullptr to an empty spot.
     virtual void PointAt(TControl* control) = 0;
@@ -46,11 +50,40 @@ public:
     virtual void Type(const char* text) = 0;
 
     // What the screen shows.
-    virtual int CheckedItem(const TRadioGroup& group) = 0;
+    virtual bool Checked(const TButtonControl& button) = 0;
+    // The item whose button shows checked; -1 for none, -2 for more than one.
+    int CheckedItem(const TRadioGroup& group) {
+        int checked = -1;
+        for (std::size_t i = 0; i < group.Buttons().size(); ++i) {
+            if (Checked(*group.Buttons()[i])) {
+                checked = checked == -1 ? static_cast<int>(i) : -2;
+            }
+        }
+        return checked;
+    }
     virtual String Text(const TLabeledEdit& edit) = 0;
     virtual Looks LooksOf(const TLabel& label) = 0;
-    // The control with the keyboard focus, and for a radio group the item.
-    virtual const TControl* Focus(int* item = nullptr) = 0;
+    // The control with the keyboard focus, as the screen shows it.
+    virtual const TControl* FocusedControl() = 0;
+    // The same, a radio group's button read as the group and its item.
+    const TControl* Focus(int* item = nullptr) {
+        const TControl* control = FocusedControl();
+        int index = -1;
+        if (const auto* group = control != nullptr
+                                    ? dynamic_cast<const TRadioGroup*>(control->Parent())
+                                    : nullptr) {
+            const auto& buttons = group->Buttons();
+            if (const auto at = std::find(buttons.begin(), buttons.end(), control);
+                at != buttons.end()) {
+                index = static_cast<int>(at - buttons.begin());
+                control = group;
+            }
+        }
+        if (item != nullptr) {
+            *item = index;
+        }
+        return control;
+    }
     virtual bool Minimized(const TForm& form) = 0;
     // Whether the window is part of a page rather than a desktop window of
     // its own: it cannot be minimized, and the focus goes on from it to the

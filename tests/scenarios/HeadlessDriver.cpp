@@ -16,10 +16,7 @@ namespace {
 class HeadlessDriver final : public Driver {
 public:
     void Show(TForm& form) override { form.Show(); }
-    void ClickItem(TRadioGroup& group, int index, Spot) override {
-        headless::ClickItem(group, index);
-    }
-    void Click(TControl& control) override { headless::Click(control); }
+    void Click(TControl& control, Spot) override { headless::Click(control); }
     void DoubleClick(TControl& control) override {
         headless::Click(control);
         headless::DoubleClick(control);
@@ -28,18 +25,15 @@ public:
     void Press(TKey key, bool shift) override { headless::PressKey(key, shift); }
     void Type(const char* text) override { headless::Type(text); }
 
-    int CheckedItem(const TRadioGroup& group) override { return headless::RecordOf(group).Checked; }
+    bool Checked(const TButtonControl& button) override {
+        return headless::RecordOf(button).Checked;
+    }
     String Text(const TLabeledEdit& edit) override { return headless::RecordOf(edit).Text; }
     Looks LooksOf(const TLabel& label) override {
         const TFontData& font = headless::RecordOf(label).Font;
         return {font.Color, font.Style.Contains(fsUnderline)};
     }
-    const TControl* Focus(int* item) override {
-        if (item != nullptr) {
-            *item = headless::FocusedItem();
-        }
-        return headless::FocusedControl();
-    }
+    const TControl* FocusedControl() override { return headless::FocusedControl(); }
     bool Minimized(const TForm& form) override {
         return headless::RecordOf(form).State == wsMinimized;
     }

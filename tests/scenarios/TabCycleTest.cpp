@@ -39,35 +39,35 @@ TEST_F(TabCycle, AWindowThatKeepsTheFocusGoesRoundAtEitherEnd) {
     Create(false);
     EXPECT_FALSE(Form1->TabCycleOpen());
     EXPECT_TRUE(Form1->SelectNext(stops.back(), true));
-    EXPECT_EQ(headless::FocusedControl(), stops.front());
+    EXPECT_EQ(Form1->ActiveControl(), stops.front());
     EXPECT_TRUE(Form1->SelectNext(stops.front(), false));
-    EXPECT_EQ(headless::FocusedControl(), stops.back());
+    EXPECT_EQ(Form1->ActiveControl(), stops.back());
 }
 
 TEST_F(TabCycle, AnOpenCycleLetsTheFocusGoAtEitherEndAndTakesItBack) {
     Create(true);
     EXPECT_TRUE(Form1->TabCycleOpen());
-    ASSERT_EQ(headless::FocusedControl(), stops.front());
+    ASSERT_EQ(Form1->ActiveControl(), stops.front());
 
     // Within the order Tab moves as in any window.
     EXPECT_TRUE(Form1->SelectNext(stops[0], true));
-    EXPECT_EQ(headless::FocusedControl(), stops[1]);
+    EXPECT_EQ(Form1->ActiveControl(), stops[1]);
     EXPECT_TRUE(Form1->SelectNext(stops[1], false));
-    EXPECT_EQ(headless::FocusedControl(), stops[0]);
+    EXPECT_EQ(Form1->ActiveControl(), stops[0]);
 
     // At the ends the form moves nothing and says so, leaving the key to
     // the surroundings.
     EXPECT_FALSE(Form1->SelectNext(stops.front(), false));
-    EXPECT_EQ(headless::FocusedControl(), stops.front());
+    EXPECT_EQ(Form1->ActiveControl(), stops.front());
     Form1->Label6->SetFocus();
     EXPECT_FALSE(Form1->SelectNext(stops.back(), true));
     EXPECT_EQ(headless::FocusedControl(), Form1->Label6);
 
     // From outside, Tab enters at the first stop and Shift+Tab at the last.
     EXPECT_TRUE(Form1->SelectNext(nullptr, true));
-    EXPECT_EQ(headless::FocusedControl(), stops.front());
+    EXPECT_EQ(Form1->ActiveControl(), stops.front());
     EXPECT_TRUE(Form1->SelectNext(nullptr, false));
-    EXPECT_EQ(headless::FocusedControl(), stops.back());
+    EXPECT_EQ(Form1->ActiveControl(), stops.back());
 }
 
 // The same by the keys, as the backend plays them: out at either end,
@@ -81,8 +81,7 @@ TEST_F(TabCycle, KeysLeaveAnOpenCycleAndComeBack) {
     headless::PressKey(TKey::Tab);
     EXPECT_EQ(headless::FocusedControl(), nullptr);
     headless::PressKey(TKey::Tab);
-    EXPECT_EQ(headless::FocusedControl(), Form1->RadioGroup1);
-    EXPECT_EQ(headless::FocusedItem(), 0);
+    EXPECT_EQ(headless::FocusedControl(), Form1->RadioGroup1->Buttons().at(0));
 }
 
 } // namespace

@@ -119,10 +119,10 @@ TEST_F(Touch, FingerSizedTargetsAndPhoneSizedTextOnTheWholeWidth) {
             const headless::Record& r = headless::RecordOf(*group);
             EXPECT_LE(r.Bounds.Left + r.Bounds.Width, width) << group->Name();
             EXPECT_GE(-r.Font.Height, 16) << group->Name();
-            for (std::size_t i = 0; i < r.ItemBounds.size(); ++i) {
-                EXPECT_GE(r.ItemBounds[i].Width, 44) << group->Items()[i];
-                EXPECT_GE(r.ItemBounds[i].Height, 44) << group->Items()[i];
-                EXPECT_GE(-r.ItemFonts[i].Height, 16) << group->Items()[i];
+            for (const headless::Record& item : headless::ItemRecords(*group)) {
+                EXPECT_GE(item.Bounds.Width, 44) << item.Text;
+                EXPECT_GE(item.Bounds.Height, 44) << item.Text;
+                EXPECT_GE(-item.Font.Height, 16) << item.Text;
             }
         }
         const headless::Record& frame = headless::RecordOf(*Form1->GroupBox1);
@@ -173,8 +173,8 @@ TEST_F(Touch, CrossingTheWidthSwitchesLayoutsAndKeepsChoicesPriceAndFocus) {
         EXPECT_EQ(TouchLayoutInForce(), t.touch);
         const TRect window = headless::RecordOf(*Form1).Bounds;
         EXPECT_EQ((TSize{window.Width, window.Height}), t.window);
-        EXPECT_EQ(headless::RecordOf(*Form1->RadioGroup1).Checked, 3);
-        EXPECT_EQ(headless::RecordOf(*Form1->RadioGroup2).Checked, 4);
+        EXPECT_TRUE(headless::RecordOf(*Form1->RadioGroup1->Buttons().at(3)).Checked);
+        EXPECT_TRUE(headless::RecordOf(*Form1->RadioGroup2->Buttons().at(4)).Checked);
         EXPECT_EQ(headless::RecordOf(*Form1->LabeledEdit1).Text, "1450");
         EXPECT_EQ(headless::FocusedControl(), Form1->LabeledEdit1);
     }
