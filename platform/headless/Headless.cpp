@@ -215,6 +215,14 @@ void SetWorkArea(const TRect& area, const TMargins& frame) {
     frameMargins = frame;
 }
 
+TRect WorkArea() {
+    return workArea;
+}
+
+TMargins FrameMargins() {
+    return frameMargins;
+}
+
 void SetTabCycleOpen(bool open) {
     tabCycleOpen = open;
 }

@@ -56,6 +56,8 @@ void SetScreenDpi(int dpi);
 // The work area windows are centred in, and the frame round a window
 // (1280 × 1024 at 0, 0 and no frame at start).
 void SetWorkArea(const TRect& area, const TMargins& frame);
+TRect WorkArea();
+TMargins FrameMargins();
 // How wide the font is drawn, in percent of the fixed metrics (100 at
 // start): above 100 a substitute font wider than the design's.
 void SetTextWidth(int percent);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace scenarios {
 
@@ -91,6 +92,19 @@ public:
     virtual bool InPage() const { return false; }
     // The window's client area, in the backend's pixels.
     virtual TSize ClientSize(const TForm& form) = 0;
+
+    // What the window has said to screen readers since it was shown, in
+    // order, as the platform's accessibility layer carried it (not what the
+    // backend was asked to say).
+    virtual std::vector<String> Announced() = 0;
+    // The window's frame as the desktop shows it: a title bar, edges the
+    // user can drag, the boxes on its title bar. Not asked in a page.
+    virtual TWindowFrame FrameOf(const TForm& form) = 0;
+    // Where the window stands with its frame, and the work area of the
+    // screen it is on, in the screen's coordinates and the backend's
+    // pixels. Not asked in a page.
+    virtual TRect OuterRect(const TForm& form) = 0;
+    virtual TRect WorkArea(const TForm& form) = 0;
 };
 
 // This backend's driver.

@@ -41,6 +41,18 @@ public:
         const TRect& b = headless::RecordOf(form).Bounds;
         return {b.Width, b.Height};
     }
+    std::vector<String> Announced() override {
+        return headless::RecordOf(*Application->MainForm()).Announcements;
+    }
+    TWindowFrame FrameOf(const TForm& form) override { return headless::RecordOf(form).Frame; }
+    TRect OuterRect(const TForm& form) override {
+        const headless::Record& r = headless::RecordOf(form);
+        const TMargins frame = headless::FrameMargins();
+        return {r.Place.Left - frame.Left, r.Place.Top - frame.Top,
+                frame.Left + r.Bounds.Width + frame.Right,
+                frame.Top + r.Bounds.Height + frame.Bottom};
+    }
+    TRect WorkArea(const TForm&) override { return headless::WorkArea(); }
 };
 
 } // namespace

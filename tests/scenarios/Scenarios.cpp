@@ -1,7 +1,8 @@
 // The calculator window as a user meets it, played on whichever backend this
-// test program is built for: first appearance, choosing with the mouse and
-// the keyboard, the focus order, the price box, the links under the mouse
-// and from the keyboard, minimizing and restoring.
+// test program is built for: first appearance, its frame and place, choosing
+// with the mouse and the keyboard, what a screen reader hears, the focus
+// order, the price box, the links under the mouse and from the keyboard,
+// minimizing and restoring.
 
 #include "Driver.h"
 #include "LinkPanel.h"
@@ -114,6 +115,33 @@ TEST_F(Window, FirstAppearsWithPaperA2Price125AndTheFocusOnPaper) {
     }
 }
 
+// A desktop window of a fixed size: a title bar with a minimize box but no
+// maximize box, and edges that do not drag; centred with its frame in the
+// work area of its screen, or on a phone at the top of it.
+TEST_F(Window, StandsCentredInAFrameOfAFixedSize) {
+    if (driver->InPage()) {
+        GTEST_SKIP()
+            << "a window in a page has no frame nor place of its own: the page lays it out";
+    }
+    const TWindowFrame frame = driver->FrameOf(*Form1);
+    EXPECT_TRUE(frame.Titled);
+    EXPECT_FALSE(frame.Resizable);
+    EXPECT_TRUE(frame.MinimizeBox);
+    EXPECT_FALSE(frame.MaximizeBox);
+    const TRect outer = driver->OuterRect(*Form1);
+    const TRect area = driver->WorkArea(*Form1);
+    if (OnAPhone() > 0) {
+        EXPECT_EQ(outer.Left, area.Left);
+        EXPECT_EQ(outer.Top, area.Top);
+        return;
+    }
+    // What the halving leaves over goes to the right and the bottom.
+    const int spareWidth = area.Width - outer.Width - 2 * (outer.Left - area.Left);
+    const int spareHeight = area.Height - outer.Height - 2 * (outer.Top - area.Top);
+    EXPECT_TRUE(spareWidth == 0 || spareWidth == 1) << outer.Left << " in " << area.Width;
+    EXPECT_TRUE(spareHeight == 0 || spareHeight == 1) << outer.Top << " in " << area.Height;
+}
+
 // One density rule on every backend, applied once, in the screen's own
 // pixels: the font follows the density, every position and size the height
 // a line of that font has there. No backend scales the window again on its
@@ -161,6 +189,50 @@ TEST_F(Window, EachNewChoiceRaisesOneClickAndShowsItsPriceAtOnce) {
         EXPECT_EQ(Price(), s.price);
         EXPECT_EQ(materialClicks->count - materialsBefore, s.group == 1 ? 1 : 0);
         EXPECT_EQ(formatClicks->count - formatsBefore, s.group == 2 ? 1 : 0);
+    }
+}
+
+// What a screen reader hears: each new price once, with the price box's
+// caption, whichever way the choice was made; nothing while the window
+// starts, nor for a choice that changes nothing, nor for a link. Paper in
+// A0 sets a price and then the word for not offered within one handler:
+// only that word is said.
+TEST_F(Window, EachNewPriceIsSaidOnceWithTheBoxsCaption) {
+    EXPECT_EQ(driver->Announced(), std::vector<String>{});
+    enum class Act { Click, Down, Link };
+    struct Step {
+        Act act;
+        int group; // 1: materials, 2: formats
+        int index;
+        const char* said; // nullptr: nothing
+    };
+    const Step steps[] = {
+        {Act::Click, 1, 3, "Цена: 400"}, {Act::Click, 1, 3, nullptr},
+        {Act::Click, 1, 0, "Цена: 125"}, {Act::Click, 2, 4, "Цена: НЕТ"},
+        {Act::Click, 2, 4, nullptr},     {Act::Click, 1, 1, "Цена: 650"},
+        {Act::Down, 1, 2, "Цена: 950"},  {Act::Link, 0, 0, nullptr},
+    };
+    std::vector<String> expected;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << "group " << s.group << ", item " << s.index);
+        switch (s.act) {
+        case Act::Click:
+            driver->ClickItem(Group(s.group), s.index);
+            break;
+        case Act::Down:
+            Group(s.group).SetFocus();
+            driver->Press(TKey::Down);
+            break;
+        case Act::Link:
+            driver->Click(*Form1->Label1);
+            break;
+        }
+        if (s.said != nullptr) {
+            expected.push_back(s.said);
+            EXPECT_EQ(Group(s.group).ItemIndex(), s.index);
+            EXPECT_EQ(driver->Focus(), &Group(s.group));
+        }
+        EXPECT_EQ(driver->Announced(), expected);
     }
 }
 
