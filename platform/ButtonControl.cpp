@@ -3,6 +3,7 @@
 
 #include "ButtonControl.h"
 
+#include "Layout.h"
 #include "Peer.h"
 #include "Scaling.h"
 #include "TextFit.h"
@@ -108,6 +109,19 @@ bool TRadioButton::KeyDown(TKey key, bool shift) {
     default:
         return TButtonControl::KeyDown(key, shift);
     }
+}
+
+TCheckBox::TCheckBox(TComponent* Owner, TWinControl* Parent)
+    : TButtonControl(Owner, Parent, TButtonStyle::Check) {}
+
+void TCheckBox::Click() {
+    SetChecked(!Checked());
+    TButtonControl::Click();
+}
+
+void TCheckBox::LoadSettings(const layout::Control& stored) {
+    SetChecked(stored.Checked);
+    TButtonControl::LoadSettings(stored);
 }
 
 } // namespace platform

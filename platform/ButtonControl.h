@@ -64,4 +64,14 @@ public:
     bool KeyDown(TKey key, bool shift) override;
 };
 
+// A check box: checked and cleared in turn by each click (or Space), each
+// change raising its click.
+class TCheckBox : public TButtonControl {
+public:
+    TCheckBox(TComponent* Owner, TWinControl* Parent);
+
+    void Click() override;
+    void LoadSettings(const layout::Control& stored) override;
+};
+
 } // namespace platform

@@ -17,7 +17,7 @@ class TForm;
 
 namespace layout {
 
-enum class ControlKind { RadioGroup, LabeledEdit, GroupBox, Label };
+enum class ControlKind { RadioGroup, LabeledEdit, GroupBox, Label, CheckBox };
 
 struct Control {
     ControlKind Kind;
@@ -41,6 +41,8 @@ struct Control {
     std::string_view Caption = {};
     std::span<const std::string_view> Items = {};
     int ItemIndex = -1;
+    // For a check box: whether it starts checked.
+    bool Checked = false;
     int TabOrder = -1;
     bool ReadOnly = false;
     TCursor Cursor = crDefault;
@@ -104,12 +106,15 @@ template <> struct KindOf<TGroupBox> {
     static constexpr ControlKind value = ControlKind::GroupBox;
 };
 template <> struct KindOf<TLabel> { static constexpr ControlKind value = ControlKind::Label; };
+template <> struct KindOf<TCheckBox> {
+    static constexpr ControlKind value = ControlKind::CheckBox;
+};
 
 // Every kind of control a stored layout can hold, by the class the loader
 // makes for it. A new kind of control adds its class here, its KindOf and
 // its own LoadSettings; nothing else in the loader changes.
 template <typename... Classes> struct Kinds {};
-using StoredKinds = Kinds<TRadioGroup, TLabeledEdit, TGroupBox, TLabel>;
+using StoredKinds = Kinds<TRadioGroup, TLabeledEdit, TGroupBox, TLabel, TCheckBox>;
 
 template <typename Member> struct MemberTraits;
 template <typename Class, typename Control> struct MemberTraits<Control * Class::*> {

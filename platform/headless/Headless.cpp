@@ -276,8 +276,13 @@ TForm* OpenCycleForm() {
 void PressKey(TKey key, bool shift) {
     if (auto* control = const_cast<TControl*>(focused)) {
         const auto* form = dynamic_cast<const TForm*>(control->Host());
-        if (!control->KeyDown(key, shift) && key == TKey::Tab && form != nullptr &&
-            form->TabCycleOpen()) {
+        if (control->KeyDown(key, shift)) {
+            return;
+        }
+        // Space presses the button with the focus, as a native button does.
+        if (key == TKey::Space && dynamic_cast<TButtonControl*>(control) != nullptr) {
+            control->Click();
+        } else if (key == TKey::Tab && form != nullptr && form->TabCycleOpen()) {
             Focus(nullptr);
         }
     } else if (key == TKey::Tab) {

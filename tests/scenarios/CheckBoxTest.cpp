@@ -1,0 +1,91 @@
+// A check box, a control made of the seam's plain button and nothing else:
+// read from a stored layout, it starts as stored without raising its click;
+// each click or Space checks or clears it and raises one click; it is a tab
+// stop in its tab order; and its caption narrows to fit its place.
+
+#include "Forms.h"
+#include "Headless.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace platform;
+using Kind = layout::ControlKind;
+
+constexpr layout::Control BoxControls[] = {
+    {.Kind = Kind::CheckBox,
+     .Name = "Laminated",
+     .Bounds = {8, 8, 120, 17},
+     .Caption = "С ламинацией",
+     .Checked = true,
+     .TabOrder = 1},
+    {.Kind = Kind::CheckBox,
+     .Name = "Framed",
+     .Bounds = {8, 30, 60, 17},
+     .Caption = "В раме на заказ",
+     .TabOrder = 0},
+};
+
+const layout::Form BoxLayout{
+    .Name = "Boxes",
+    .Caption = "Boxes",
+    .ClientWidth = 200,
+    .ClientHeight = 60,
+    .BorderStyle = bsSingle,
+    .BorderIcons = {biSystemMenu},
+    .Position = poDesigned,
+    .Color = clBtnFace,
+    .Font = {.Name = "Tahoma", .Height = -11},
+    .OnCreate = {},
+    .Controls = BoxControls,
+};
+
+class Boxes : public TForm {
+public:
+    Boxes() : TForm(nullptr) { LoadLayout(BoxLayout, {}); }
+    TCheckBox& Get(std::string_view name) { return *dynamic_cast<TCheckBox*>(FindComponent(name)); }
+};
+
+TEST(CheckBox, TogglesOnEachClickOrSpaceAndRaisesOneClickEach) {
+    Boxes form;
+    TCheckBox& laminated = form.Get("Laminated");
+    int clicks = 0;
+    laminated.OnClick = [&clicks](TObject*) { ++clicks; };
+    EXPECT_TRUE(laminated.Checked());
+    EXPECT_TRUE(headless::RecordOf(laminated).Checked);
+    EXPECT_FALSE(headless::RecordOf(form.Get("Framed")).Checked);
+
+    const std::vector<bool> shown{false, true, false};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (i == 1) {
+            headless::PressKey(TKey::Space); // the focus came with the click
+        } else {
+            headless::Click(laminated);
+        }
+        EXPECT_EQ(laminated.Checked(), shown[i]) << i;
+        EXPECT_EQ(headless::RecordOf(laminated).Checked, shown[i]) << i;
+        EXPECT_EQ(clicks, static_cast<int>(i) + 1);
+    }
+    laminated.SetChecked(true);
+    EXPECT_EQ(clicks, 3); // the program's own change is not the user's
+}
+
+TEST(CheckBox, IsATabStopInItsOrderAndFitsItsCaption) {
+    Boxes form;
+    form.Show();
+    EXPECT_EQ(form.TabStops(),
+              (std::vector<TControl*>{&form.Get("Framed"), &form.Get("Laminated")}));
+    EXPECT_EQ(headless::FocusedControl(), &form.Get("Framed"));
+    headless::PressKey(TKey::Tab);
+    EXPECT_EQ(headless::FocusedControl(), &form.Get("Laminated"));
+    // 15 characters of 6 pixels and a 13-pixel mark in 60: narrowed to the
+    // narrowest, 75 %.
+    EXPECT_EQ(headless::RecordOf(form.Get("Framed")).Font.Stretch, 75);
+    EXPECT_EQ(headless::RecordOf(form.Get("Laminated")).Font.Stretch, 100);
+}
+
+} // namespace
