@@ -120,7 +120,7 @@ void TForm::DensityChanged() {
             child->Rescaled();
         }
         // The room, counted in the layout's pixels, is another now.
-        if (inForce_ != nullptr && !Loading()) {
+        if (designed_ != nullptr && !Loading()) {
             WorkAreaChanged();
         }
     }
@@ -141,26 +141,30 @@ int TForm::RoomWidth() const {
                   scaling_.TextHeight);
 }
 
-const layout::Form* TForm::ChosenLayout() const {
+bool TForm::TouchWanted() const {
     if (touch_ == nullptr) {
-        return designed_;
+        return false;
     }
     const TRect area = FormPeer().WorkArea();
     const int dpi = FormPeer().Dpi();
-    const bool narrow =
-        area.Width > 0 && dpi > 0 && MulDiv(area.Width, Scaling::kDesignDpi, dpi) < kTouchWidth;
-    return narrow ? touch_ : designed_;
+    return area.Width > 0 && dpi > 0 && MulDiv(area.Width, Scaling::kDesignDpi, dpi) < kTouchWidth;
 }
 
-void TForm::ApplyPlaces(const layout::Form& stored) {
-    inForce_ = &stored;
+// In the designed layout's order, whatever order the touch layout names
+// them in: a container takes its place before its children take theirs in
+// it.
+void TForm::ApplyPlaces(const layout::Places* touch) {
+    const layout::Form& designed = *designed_;
+    touchInForce_ = touch != nullptr;
     SetLoading(true);
-    align_ = stored.Align;
-    autoSize_ = stored.AutoSize;
-    SetStoredBounds({0, 0, stored.ClientWidth, stored.ClientHeight});
-    for (const layout::Control& c : stored.Controls) {
+    align_ = touch != nullptr ? touch->Align : designed.Align;
+    autoSize_ = touch != nullptr ? touch->AutoSize : designed.AutoSize;
+    SetStoredBounds({0, 0, touch != nullptr ? touch->ClientWidth : designed.ClientWidth,
+                     touch != nullptr ? touch->ClientHeight : designed.ClientHeight});
+    for (const layout::Control& c : designed.Controls) {
+        const layout::Place* place = touch != nullptr ? layout::FindPlace(*touch, c.Name) : nullptr;
         if (auto* control = dynamic_cast<TControl*>(FindComponent(c.Name))) {
-            control->LoadPlace(c);
+            control->LoadPlace(place != nullptr ? layout::Placed(c, *place) : c);
         }
     }
     SetLoading(false);
@@ -182,12 +186,11 @@ void TForm::Realign() {
 }
 
 void TForm::WorkAreaChanged() {
-    const layout::Form* chosen = ChosenLayout();
-    if (chosen == nullptr) {
+    if (designed_ == nullptr) {
         return;
     }
-    if (chosen != inForce_) {
-        ApplyPlaces(*chosen);
+    if (const bool touch = TouchWanted(); touch != touchInForce_) {
+        ApplyPlaces(touch ? touch_ : nullptr);
     } else if (align_ == alTop) {
         Realign();
     } else {
@@ -199,7 +202,7 @@ void TForm::WorkAreaChanged() {
 }
 
 void TForm::LoadLayout(const layout::Form& stored, const layout::Published& published,
-                       const layout::Form* touch) {
+                       const layout::Places* touch) {
     SetLoading(true);
     SetName(String(stored.Name));
     borderStyle_ = stored.BorderStyle;
@@ -242,9 +245,9 @@ void TForm::LoadLayout(const layout::Form& stored, const layout::Published& publ
     SetLoading(false);
     designed_ = &stored;
     touch_ = touch;
-    inForce_ = &stored;
-    if (const layout::Form* chosen = ChosenLayout(); chosen != &stored) {
-        ApplyPlaces(*chosen);
+    touchInForce_ = false;
+    if (TouchWanted()) {
+        ApplyPlaces(touch_);
     } else {
         Realign();
     }

@@ -85,8 +85,8 @@ public:
     // independent pixels, is a phone's (or a window narrowed to one), and
     // the window takes its touch layout where it has one.
     static constexpr int kTouchWidth = 480;
-    // The stored layout whose places the window has now.
-    const layout::Form* LayoutInForce() const { return inForce_; }
+    // Whether the window has its touch layout's places now.
+    bool TouchLayoutInForce() const { return touchInForce_; }
     // Reported by the backend when the room its screen gives the window
     // changed (a phone turned, a browser window narrowed, a panel added):
     // the window takes the layout that room calls for, at once, keeping its
@@ -104,10 +104,11 @@ protected:
 
     // Builds the controls from the stored layout, binds the published fields
     // and handlers by name, and applies the form's own settings. A touch
-    // layout, the same window laid out for fingers, moves them there when
-    // the screen gives the window less room than kTouchWidth.
+    // layout, the places of the same window laid out for fingers, moves
+    // them there when the screen gives the window less room than
+    // kTouchWidth.
     void LoadLayout(const layout::Form& stored, const layout::Published& published,
-                    const layout::Form* touch = nullptr);
+                    const layout::Places* touch = nullptr);
 
     void CaptionChanged() override;
     void BoundsChanged() override;
@@ -118,9 +119,13 @@ private:
     void UpdateTabOrder();
     void Centre();
     void SayAnnouncement();
-    const layout::Form* ChosenLayout() const;
-    // Gives every control the place, size and font that layout stores.
-    void ApplyPlaces(const layout::Form& stored);
+    // Whether the room the screen gives the window calls for the touch
+    // layout (and the window has one).
+    bool TouchWanted() const;
+    // Gives the form and every control the place, size and font the
+    // designed layout stores, or, given the touch layout, those it states
+    // over the designed ones.
+    void ApplyPlaces(const layout::Places* touch);
     // The work area's width less the frame, in the layout's pixels; 0 where
     // the window has no work area of its own.
     int RoomWidth() const;
@@ -139,8 +144,8 @@ private:
     TAlign align_ = alNone;
     bool autoSize_ = false;
     const layout::Form* designed_ = nullptr;
-    const layout::Form* touch_ = nullptr;
-    const layout::Form* inForce_ = nullptr;
+    const layout::Places* touch_ = nullptr;
+    bool touchInForce_ = false;
 };
 
 class TApplication : public TComponent {

@@ -28,6 +28,28 @@ const PublishedField* FindField(const Published& published, std::string_view nam
     return FindByName(published.Fields, name);
 }
 
+const Place* FindPlace(const Places& places, std::string_view name) {
+    return FindByName(places.Controls, name);
+}
+
+Control Placed(const Control& designed, const Place& place) {
+    Control placed = designed;
+    placed.Bounds = place.Bounds;
+    placed.Align = place.Align;
+    placed.Anchors = place.Anchors;
+    placed.Margins = place.Margins;
+    placed.AutoSize = place.AutoSize;
+    placed.FontHeight = place.FontHeight;
+    placed.Columns = place.Columns;
+    placed.WordWrap = place.WordWrap;
+    placed.ChildSizing = place.ChildSizing;
+    placed.EditLabelWidth = place.EditLabelWidth;
+    placed.EditLabelHeight = place.EditLabelHeight;
+    placed.EditLabelFontHeight = place.EditLabelFontHeight;
+    placed.LabelSpacing = place.LabelSpacing;
+    return placed;
+}
+
 std::vector<String> Validate(const Form& stored, const Published& published) {
     std::vector<String> problems;
     auto report = [&problems](std::string_view a, std::string_view b, std::string_view c = {}) {
@@ -72,42 +94,15 @@ std::vector<String> Validate(const Form& stored, const Published& published) {
     return problems;
 }
 
-std::vector<String> ValidateAlternate(const Form& first, const Form& second) {
+std::vector<String> ValidatePlaces(const Form& designed, const Places& places) {
     std::vector<String> problems;
-    auto differs = [&problems](std::string_view owner, std::string_view what) {
-        problems.push_back(String(owner) + ": another " + String(what));
-    };
-    auto sameWindow = [](const Form& a, const Form& b) {
-        return a.Name == b.Name && a.Caption == b.Caption && a.BorderStyle == b.BorderStyle &&
-               a.BorderIcons == b.BorderIcons && a.Position == b.Position && a.Color == b.Color &&
-               a.Font.Name == b.Font.Name && a.Font.Height == b.Font.Height &&
-               a.Font.Color == b.Font.Color && a.OnCreate == b.OnCreate;
-    };
-    if (!sameWindow(first, second)) {
-        differs(second.Name, "window");
-    }
-    if (first.Controls.size() != second.Controls.size()) {
-        problems.push_back("not the same number of controls");
-    }
-    const std::size_t count = std::min(first.Controls.size(), second.Controls.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        const Control& a = first.Controls[i];
-        const Control& b = second.Controls[i];
-        if (a.Name != b.Name || a.Kind != b.Kind || a.Parent != b.Parent) {
-            differs(b.Name, "control in this place");
-            continue;
-        }
-        if (a.Caption != b.Caption || a.EditLabelCaption != b.EditLabelCaption ||
-            !std::equal(a.Items.begin(), a.Items.end(), b.Items.begin(), b.Items.end())) {
-            differs(b.Name, "text");
-        }
-        if (a.ItemIndex != b.ItemIndex || a.TabOrder != b.TabOrder || a.ReadOnly != b.ReadOnly ||
-            a.Cursor != b.Cursor) {
-            differs(b.Name, "setting");
-        }
-        if (a.OnClick != b.OnClick || a.OnMouseEnter != b.OnMouseEnter ||
-            a.OnMouseLeave != b.OnMouseLeave) {
-            differs(b.Name, "handler");
+    std::set<std::string_view> placed;
+    for (const Place& p : places.Controls) {
+        if (FindByName(designed.Controls, p.Name) == nullptr) {
+            problems.push_back("a place for a control the designed layout does not have: " +
+                               String(p.Name));
+        } else if (!placed.insert(p.Name).second) {
+            problems.push_back(String(p.Name) + ": placed twice");
         }
     }
     return problems;

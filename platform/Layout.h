@@ -2,7 +2,8 @@
 
 // The stored layout of a form: plain constant data that names every control,
 // its settings and the handlers bound to its events. Every backend builds the
-// same window from it.
+// same window from it. Another layout of the same window, for another kind of
+// screen, states only where its controls stand there.
 
 #include "Controls.h"
 #include "FormTypes.h"
@@ -77,6 +78,46 @@ struct Form {
     std::span<const Control> Controls;
 };
 
+// Where a control of a designed layout stands in another layout of the same
+// window, and the rules, size and font it follows there: what
+// TControl::LoadPlace and its overrides read of a stored control, and
+// nothing else, so that the other layout cannot say anything but where
+// things go. A field LoadPlace comes to read is added here and in Placed.
+struct Place {
+    std::string_view Name; // the designed control's
+    TRect Bounds;
+    TAlign Align = alNone;
+    TAnchors Anchors = {akLeft, akTop};
+    TMargins Margins = {};
+    bool AutoSize = false;
+    int FontHeight = 0;
+    int Columns = 1;
+    bool WordWrap = false;
+    TChildSizing ChildSizing = {};
+    int EditLabelWidth = 0;
+    int EditLabelHeight = 0;
+    int EditLabelFontHeight = 0;
+    int LabelSpacing = 3;
+};
+
+// Another layout of a designed window (the touch layout), as what it changes:
+// the form's size and the rules it follows, and the place of each control it
+// names, which replaces that control's designed place whole. A control it
+// does not name keeps its designed place. Which controls there are, their
+// captions, items, choices, tab order and handlers are the designed
+// layout's, stated there once.
+struct Places {
+    int ClientWidth;
+    int ClientHeight;
+    TAlign Align = alNone;
+    bool AutoSize = false;
+    std::span<const Place> Controls;
+};
+
+// The designed control as it stands in the other layout: its place from
+// `place`, everything else its own.
+Control Placed(const Control& designed, const Place& place);
+
 // What a form class publishes to its layout: fields that receive the created
 // controls, and handlers that events are bound to, each by name.
 struct PublishedField {
@@ -145,6 +186,7 @@ template <auto Handler> constexpr PublishedMethod Method(std::string_view name) 
 
 const PublishedMethod* FindMethod(const Published& published, std::string_view name);
 const PublishedField* FindField(const Published& published, std::string_view name);
+const Place* FindPlace(const Places& places, std::string_view name);
 
 // Every way the stored layout and the published members can disagree: a
 // handler or field that does not exist, a field of another kind, a parent
@@ -152,11 +194,10 @@ const PublishedField* FindField(const Published& published, std::string_view nam
 // the two fit.
 std::vector<String> Validate(const Form& stored, const Published& published);
 
-// Every way a second layout of the same window differs from the first in
-// more than places, sizes and fonts: another form, a control missing, added,
-// moved to another parent or out of order, another caption, item, choice,
-// tab order or handler. Empty when it is the same window laid out anew.
-std::vector<String> ValidateAlternate(const Form& first, const Form& second);
+// Every way the places of another layout do not fit the designed one: a
+// place for a control the designed layout does not have, or two for the
+// same control. Empty when each names a designed control of its own.
+std::vector<String> ValidatePlaces(const Form& designed, const Places& places);
 
 } // namespace layout
 } // namespace platform

@@ -74,13 +74,15 @@ constexpr layout::Control Controls[] = {
     Link("Label6", "Интернет-магазин", 112, 93, "Label6Click"),
 };
 
-// The same window for a thumb, on a screen less than 480 pixels across: one
-// column filling the screen's width, every target at least 44 × 44 and every
-// text at least 16 pixels (the form's own font stays the design's, so the
-// density rule scales this layout exactly as it scales the designed one).
-// The materials are full-width rows, the formats one row of five, the price
-// large below them, and the links two columns of rows that wrap a long
-// caption, so that at 360 × 640 the whole window is on the screen.
+// The same window for a thumb, on a screen less than TForm::kTouchWidth
+// pixels across: one column filling the screen's width, every target at
+// least 44 × 44 and every text at least 16 pixels (the form's own font stays
+// the design's, so the density rule scales this layout exactly as it scales
+// the designed one). The materials are full-width rows, the formats one row
+// of five, the price large below them, and the links two columns of rows
+// that wrap a long caption, so that at 360 × 640 the whole window is on the
+// screen. Only the places are stated here: the controls, their texts,
+// choices, tab order and handlers are the designed ones above.
 constexpr int kTouchFont = -16;
 constexpr int kTouchPriceFont = -31; // a 37-pixel line in a 45-pixel box
 constexpr int kTouchRow = 44;
@@ -93,77 +95,50 @@ constexpr TChildSizing kTouchLinkRows{.ControlsPerLine = 2,
                                       .TopBottomSpacing = kTouchCaptionLine,
                                       .HorizontalSpacing = 8};
 
-constexpr layout::Control TouchLink(std::string_view name, std::string_view caption, int row,
-                                    int column, std::string_view onClick) {
-    return {.Kind = Kind::Label,
-            .Name = name,
-            .Parent = "GroupBox1",
+constexpr layout::Place TouchLink(std::string_view name, int row, int column) {
+    return {.Name = name,
             .Bounds = {8 + column * 170, kTouchCaptionLine + row * kTouchRow, 162, kTouchRow},
             .AutoSize = true,
             .FontHeight = kTouchFont,
-            .WordWrap = true,
-            .Caption = caption,
-            .Cursor = crHandPoint,
-            .OnClick = onClick,
-            .OnMouseEnter = "Label1MouseEnter",
-            .OnMouseLeave = "Label1MouseLeave"};
+            .WordWrap = true};
 }
 
-constexpr layout::Control TouchControls[] = {
-    {.Kind = Kind::RadioGroup,
-     .Name = "RadioGroup1",
+constexpr layout::Place TouchPlaces[] = {
+    {.Name = "RadioGroup1",
      .Bounds = {6, 6, 348, kTouchCaptionLine + 6 * kTouchRow + 2},
      .Align = alTop,
      .Margins = {6, 6, 6, 0},
-     .FontHeight = kTouchFont,
-     .Caption = " МАТЕРИАЛ ИЗГОТОВЛЕНИЯ ",
-     .Items = MaterialItems,
-     .ItemIndex = 0,
-     .TabOrder = 0,
-     .OnClick = "RadioGroup1Click"},
-    {.Kind = Kind::RadioGroup,
-     .Name = "RadioGroup2",
+     .FontHeight = kTouchFont},
+    {.Name = "RadioGroup2",
      .Bounds = {6, 298, 348, kTouchCaptionLine + kTouchRow + 2},
      .Align = alTop,
      .Margins = {6, 6, 6, 0},
      .FontHeight = kTouchFont,
-     .Columns = 5,
-     .Caption = " ФОРМАТ ",
-     .Items = FormatItems,
-     .ItemIndex = 2,
-     .TabOrder = 1,
-     .OnClick = "RadioGroup2Click"},
+     .Columns = 5},
     // Its caption above it, in the margin: 6, a line and the 3 between.
-    {.Kind = Kind::LabeledEdit,
-     .Name = "LabeledEdit1",
+    {.Name = "LabeledEdit1",
      .Bounds = {6, 392, 348, 44},
      .Align = alTop,
      .Margins = {6, 6 + kTouchCaptionLine + 3, 6, 0},
      .AutoSize = true,
      .FontHeight = kTouchPriceFont,
-     .TabOrder = 2,
-     .ReadOnly = true,
-     .EditLabelCaption = "Цена",
      .EditLabelWidth = 38,
      .EditLabelHeight = kTouchCaptionLine,
      .EditLabelFontHeight = kTouchFont,
      .LabelSpacing = 3},
-    {.Kind = Kind::GroupBox,
-     .Name = "GroupBox1",
+    {.Name = "GroupBox1",
      .Bounds = {6, 442, 348, 2 * kTouchCaptionLine + 3 * kTouchRow},
      .Align = alTop,
      .Margins = {6, 6, 6, 6},
      .AutoSize = true,
      .FontHeight = kTouchFont,
-     .ChildSizing = kTouchLinkRows,
-     .Caption = " ПОЛЕЗНЫЕ ССЫЛКИ ",
-     .TabOrder = 3},
-    TouchLink("Label1", "Разработка плакатов", 0, 0, "Label1Click"),
-    TouchLink("Label2", "Изготовление плакатов", 0, 1, "Label2Click"),
-    TouchLink("Label3", "Прайс-лист [бланк-заявка]", 1, 0, "Label3Click"),
-    TouchLink("Label4", "Каталог плакатов [pdf]", 1, 1, "Label4Click"),
-    TouchLink("Label5", "Рамки и перекидные для плакатов", 2, 0, "Label5Click"),
-    TouchLink("Label6", "Интернет-магазин", 2, 1, "Label6Click"),
+     .ChildSizing = kTouchLinkRows},
+    TouchLink("Label1", 0, 0),
+    TouchLink("Label2", 0, 1),
+    TouchLink("Label3", 1, 0),
+    TouchLink("Label4", 1, 1),
+    TouchLink("Label5", 2, 0),
+    TouchLink("Label6", 2, 1),
 };
 
 } // namespace
@@ -182,18 +157,10 @@ const layout::Form Unit1Layout{
     .Controls = Controls,
 };
 
-const layout::Form Unit1TouchLayout{
-    .Name = "Form1",
-    .Caption = "Калькулятор плакатов на заказ",
+const layout::Places Unit1TouchLayout{
     .ClientWidth = 360,
     .ClientHeight = 622,
-    .BorderStyle = bsSingle,
-    .BorderIcons = {biSystemMenu, biMinimize},
-    .Position = poDesktopCenter,
-    .Color = clBtnFace,
-    .Font = {.Name = "Tahoma", .Height = -11, .Charset = DEFAULT_CHARSET, .Color = clWindowText},
     .Align = alTop,
     .AutoSize = true,
-    .OnCreate = "FormCreate",
-    .Controls = TouchControls,
+    .Controls = TouchPlaces,
 };

@@ -5,7 +5,11 @@
 // With the argument "prices" it prints the whole price list instead, for
 // the page's table: a line of the format captions, then a line for each
 // material, its caption and its price in each format, separated by tabs.
+// With "touch-width" it prints the width below which the window takes its
+// touch layout (TForm::kTouchWidth), for the page's media queries, so that
+// the page and the program switch layouts at the same width.
 
+#include "Forms.h"
 #include "PriceModel.h"
 #include "Unit1Layout.h"
 
@@ -60,6 +64,10 @@ private:
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "prices") == 0) {
         PriceList().Print();
+        return 0;
+    }
+    if (argc > 1 && std::strcmp(argv[1], "touch-width") == 0) {
+        std::printf("%d\n", platform::TForm::kTouchWidth);
         return 0;
     }
     for (const auto& control : Unit1Layout.Controls) {

@@ -9,11 +9,11 @@
 // with no browser behind it (static-dom.mjs), measuring text in the cut
 // font's metrics. What it built is written as markup, its elements' inline
 // styles as a style sheet by id. The window is built again for phones, in
-// the touch layout the program takes where the viewport is less than 480
-// pixels across, and those places go into the same sheet under a media
+// the touch layout the program takes where the viewport is narrower than
+// TForm::kTouchWidth, and those places go into the same sheet under a media
 // query, so that a phone shows the touch layout before any script runs and
-// with script off. The price table comes from the price model, through the
-// text tool.
+// with script off. The price table, and that width, come from the program's
+// own sources, through the text tool.
 //
 //   node build-site.mjs --out DIR --template index.html --page-css page.css
 //     --window-tool site-window.js --text-tool site-text.js
@@ -27,7 +27,9 @@
 // hash: a worker is known by its address) with the list of every file of
 // this build and a version that changes with any of them.
 // Each --file is a file of the site under its plain name (the name the
-// template and the page's style sheet use, in {{NAME}}).
+// template and the page's style sheet use, in {{NAME}}); the style sheet's
+// {{touch-screen}} is the media query of a viewport in which the program
+// takes its touch layout.
 
 import { createHash } from 'node:crypto';
 import { execFileSync } from 'node:child_process';
@@ -132,21 +134,27 @@ function changedRules(base, layout) {
   return rules.join('\n');
 }
 
-// The program takes the touch layout where the viewport is less than 480
-// pixels across (TForm::kTouchWidth) in the visitor's default font size; a
-// media query's em is that size, as the program's density is. The layout
-// fills the width: its places for 360 serve up to 480, those for 320 the
-// narrower phones, and --window-room tells the program which (in pixels at
-// the default 16), so that it lays the window out as the page already has
-// it and nothing moves. Around it the page gives the window no frame, and a
-// link's caption wraps in its row.
-const touchWidth = 480;
+// The program takes the touch layout where the viewport is less than
+// TForm::kTouchWidth pixels across in the visitor's default font size,
+// which the text tool prints; a media query's em is that size, as the
+// program's density is. The layout fills the width: its places for a phone
+// 360 across serve up to that width, those for 320 the narrower phones, and
+// --window-room tells the program which (in pixels at the default 16), so
+// that it lays the window out as the page already has it and nothing moves.
+// Around it the page gives the window no frame, and a link's caption wraps
+// in its row.
+const touchWidth = Number(execFileSync(process.execPath, [options['text-tool'], 'touch-width'],
+  { encoding: 'utf8' }));
+if (!Number.isInteger(touchWidth)) {
+  throw new Error('the text tool gives no touch width');
+}
 const emBelow = (px) => `${(px - 0.02) / 16}em`;
+const touchScreen = `(max-width:${emBelow(touchWidth)})`;
 async function touchRules(designed) {
   const wide = declarationsById(formOf(await buildWindow({ width: 360, height: 640 })));
   const narrow = declarationsById(formOf(await buildWindow({ width: 320, height: 568 })));
   return [
-    `@media (max-width:${emBelow(touchWidth)}){`,
+    `@media ${touchScreen}{`,
     ':root{--window-room:360}',
     'main{padding:0 0 24px}',
     '.form{zoom:1}',
@@ -283,7 +291,7 @@ write(names['manifest.webmanifest'], manifest);
 const sheet = `\n${[
   platformSheet.textContent.trim(),
   styleRules(form),
-  fill(readFileSync(options['page-css'], 'utf8'), names).trim(),
+  fill(readFileSync(options['page-css'], 'utf8'), { ...names, 'touch-screen': touchScreen }).trim(),
   // Last, over the page's own rules for the designed window.
   touch,
 ].join('\n')}\n`;

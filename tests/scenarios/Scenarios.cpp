@@ -9,7 +9,6 @@
 #include "PriceModel.h"
 #include "Shell.h"
 #include "Unit1.h"
-#include "Unit1Layout.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +60,7 @@ protected:
     // two link captions wrap to a second line).
     // In the screen's pixels: the stored size, scaled by the density rule.
     static TSize LaidOutSize() {
-        if (Form1->LayoutInForce() != &Unit1TouchLayout) {
+        if (!Form1->TouchLayoutInForce()) {
             const Scaling& scale = Form1->Scale();
             return {scale.Size(317), scale.Size(310)};
         }
@@ -108,7 +107,7 @@ TEST_F(Window, FirstAppearsWithPaperA2Price125AndTheFocusOnPaper) {
     EXPECT_EQ(Form1->RadioGroup1->ItemIndex(), 0);
     EXPECT_EQ(Form1->RadioGroup2->ItemIndex(), 2);
     EXPECT_EQ(FocusName(), "Бумага с ламинацией");
-    EXPECT_EQ(Form1->LayoutInForce() == &Unit1TouchLayout, OnAPhone() > 0);
+    EXPECT_EQ(Form1->TouchLayoutInForce(), OnAPhone() > 0);
     EXPECT_EQ(driver->ClientSize(*Form1), LaidOutSize());
     for (TLabel* link : Links()) {
         EXPECT_EQ(driver->LooksOf(*link).Underline, false) << link->Name();

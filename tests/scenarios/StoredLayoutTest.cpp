@@ -1,5 +1,6 @@
-// The stored layout of the calculator window: what it says, and that it fits
-// the form class. Plain data: no window is made.
+// The stored layout of the calculator window: what it says, that it fits the
+// form class, and that the touch layout's places fit it. Plain data: no
+// window is made.
 
 #include "Unit1.h"
 #include "Unit1Layout.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 using namespace platform;
@@ -126,6 +128,41 @@ TEST(StoredLayout, EveryMismatchWithTheFormClassIsReported) {
         EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [&](const String& p) {
             return p.find(b.mentions) != String::npos;
         })) << problems.front();
+    }
+}
+
+// The touch layout states places only (layout::Place holds nothing else):
+// one for every control of the window, and none for a control it does not
+// have.
+TEST(StoredLayout, ItsTouchLayoutPlacesEveryControlOnce) {
+    EXPECT_EQ(layout::ValidatePlaces(Unit1Layout, Unit1TouchLayout), std::vector<String>{});
+    for (const layout::Control& c : Unit1Layout.Controls) {
+        EXPECT_NE(layout::FindPlace(Unit1TouchLayout, c.Name), nullptr) << c.Name;
+    }
+}
+
+TEST(StoredLayout, ATouchPlaceThatFitsNoControlIsReported) {
+    struct Breakage {
+        const char* what;
+        std::string_view name;
+        const char* mentions;
+    };
+    const Breakage cases[] = {
+        {"a control the window does not have", "Label7", "Label7"},
+        {"the form, which is no control of its own", "Form1", "Form1"},
+        {"a control placed twice", "Label1", "Label1"},
+        {"no name", "", "does not have"},
+    };
+    for (const Breakage& b : cases) {
+        SCOPED_TRACE(b.what);
+        std::vector<layout::Place> places(Unit1TouchLayout.Controls.begin(),
+                                          Unit1TouchLayout.Controls.end());
+        places.back().Name = b.name;
+        layout::Places touch = Unit1TouchLayout;
+        touch.Controls = places;
+        const std::vector<String> problems = layout::ValidatePlaces(Unit1Layout, touch);
+        ASSERT_EQ(problems.size(), 1U);
+        EXPECT_NE(problems.front().find(b.mentions), String::npos) << problems.front();
     }
 }
 

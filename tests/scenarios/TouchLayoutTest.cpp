@@ -1,10 +1,12 @@
-// The calculator's touch layout: the same window as the designed one, taken
-// on a screen that gives it less than 480 device-independent pixels across,
-// with targets a finger can hit and text a phone can show; and the switch
-// between the two layouts as the screen's room crosses that width, which
-// keeps everything the user did. On the headless backend, whose fixed text
-// metrics make every size exact.
+// The calculator's touch layout: the places of the same window as the
+// designed one, taken on a screen that gives it less than 480
+// device-independent pixels across, with targets a finger can hit and text a
+// phone can show; the places a touch layout states, over those of the
+// designed layout; and the switch between the two layouts as the screen's
+// room crosses that width, which keeps everything the user did. On the
+// headless backend, whose fixed text metrics make every size exact.
 
+#include "Forms.h"
 #include "Headless.h"
 #include "PriceModel.h"
 #include "Unit1.h"
@@ -12,8 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
+#include <ostream>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -24,40 +27,91 @@ namespace {
 
 using namespace platform;
 
-TEST(TouchLayout, IsTheSameWindowLaidOutAnew) {
-    EXPECT_EQ(layout::Validate(Unit1TouchLayout, TForm1::PublishedMembers()),
-              std::vector<String>{});
-    EXPECT_EQ(layout::ValidateAlternate(Unit1Layout, Unit1TouchLayout), std::vector<String>{});
-}
+// A frame with a list that the touch layout moves and one that it leaves,
+// and a frame below that it does not name either. The moved list is named
+// before its frame and anchored to both its sides: it must take its place
+// after the frame has taken its own (the designed layout's order), or it
+// would stretch by as much as the frame grew.
+using Kind = layout::ControlKind;
+constexpr std::array<std::string_view, 2> kItems{"A", "B"};
+constexpr layout::Control kSheetControls[] = {
+    {.Kind = Kind::GroupBox, .Name = "Frame", .Bounds = {8, 8, 284, 120}, .Caption = "Frame"},
+    {.Kind = Kind::RadioGroup,
+     .Name = "Moved",
+     .Parent = "Frame",
+     .Bounds = {8, 20, 120, 90},
+     .Caption = "Moved",
+     .Items = kItems,
+     .ItemIndex = 1},
+    {.Kind = Kind::RadioGroup,
+     .Name = "Kept",
+     .Parent = "Frame",
+     .Bounds = {136, 20, 120, 90},
+     .Caption = "Kept",
+     .Items = kItems},
+    {.Kind = Kind::GroupBox, .Name = "Below", .Bounds = {8, 136, 284, 56}, .Caption = "Below"},
+};
+const layout::Form kSheet{
+    .Name = "Sheet",
+    .Caption = "Sheet",
+    .ClientWidth = 300,
+    .ClientHeight = 200,
+    .BorderStyle = bsSingle,
+    .BorderIcons = {biSystemMenu},
+    .Position = poDesktopCenter,
+    .Color = clBtnFace,
+    .Font = {},
+    .OnCreate = {},
+    .Controls = kSheetControls,
+};
+constexpr layout::Place kSheetPlaces[] = {
+    {.Name = "Moved",
+     .Bounds = {8, 20, 100, 60},
+     .Anchors = {akLeft, akTop, akRight},
+     .FontHeight = -16},
+    {.Name = "Frame", .Bounds = {4, 4, 352, 200}},
+};
+const layout::Places kSheetTouch{.ClientWidth = 360, .ClientHeight = 400, .Controls = kSheetPlaces};
 
-TEST(TouchLayout, AnythingBeyondPlacesSizesAndFontsIsReported) {
-    struct Change {
-        const char* what;
-        void (*apply)(std::vector<layout::Control>&, layout::Form&);
-        const char* mentions;
-    };
-    const Change cases[] = {
-        {"another caption", [](auto& c, auto&) { c[3].Caption = " ССЫЛКИ "; }, "GroupBox1"},
-        {"another handler", [](auto& c, auto&) { c[4].OnClick = "Label2Click"; }, "Label1"},
-        {"another stored choice", [](auto& c, auto&) { c[1].ItemIndex = 0; }, "RadioGroup2"},
-        {"another tab order", [](auto& c, auto&) { c[2].TabOrder = 0; }, "LabeledEdit1"},
-        {"controls in another order", [](auto& c, auto&) { std::swap(c[0], c[1]); }, "RadioGroup"},
-        {"a control missing", [](auto& c, auto&) { c.pop_back(); }, "number of controls"},
-        {"another window", [](auto&, auto& f) { f.Caption = "Калькулятор"; }, "Form1"},
-    };
-    for (const Change& change : cases) {
-        SCOPED_TRACE(change.what);
-        std::vector<layout::Control> controls(Unit1TouchLayout.Controls.begin(),
-                                              Unit1TouchLayout.Controls.end());
-        layout::Form form = Unit1TouchLayout;
-        change.apply(controls, form);
-        form.Controls = controls;
-        const std::vector<String> problems = layout::ValidateAlternate(Unit1Layout, form);
-        ASSERT_FALSE(problems.empty());
-        EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [&](const String& p) {
-            return p.find(change.mentions) != String::npos;
-        })) << problems.front();
+class Sheet : public TForm {
+public:
+    Sheet() : TForm(nullptr) { LoadLayout(kSheet, {}, &kSheetTouch); }
+    const headless::Record& Of(std::string_view name) const {
+        return name == Name() ? headless::RecordOf(*this)
+                              : headless::RecordOf(*dynamic_cast<TControl*>(FindComponent(name)));
     }
+};
+
+TEST(TouchPlaces, MoveTheControlsTheyNameAndLeaveTheRestWhereTheyWere) {
+    ASSERT_EQ(layout::ValidatePlaces(kSheet, kSheetTouch), std::vector<String>{});
+    headless::SetWorkArea({0, 0, 360, 640}, {});
+    Sheet sheet;
+    struct Expected {
+        const char* name;
+        TRect touch;
+        TRect designed;
+    };
+    const Expected places[] = {
+        {"Sheet", {0, 0, 360, 400}, {0, 0, 300, 200}},
+        {"Frame", {4, 4, 352, 200}, {8, 8, 284, 120}},
+        {"Moved", {8, 20, 100, 60}, {8, 20, 120, 90}},
+        {"Kept", {136, 20, 120, 90}, {136, 20, 120, 90}},
+        {"Below", {8, 136, 284, 56}, {8, 136, 284, 56}},
+    };
+    for (const bool touch : {true, false, true}) {
+        SCOPED_TRACE(touch ? "on a phone" : "on a desktop");
+        headless::SetWorkArea({0, 0, touch ? 360 : 1280, touch ? 640 : 1024}, {});
+        sheet.WorkAreaChanged();
+        EXPECT_EQ(sheet.TouchLayoutInForce(), touch);
+        for (const Expected& e : places) {
+            EXPECT_EQ(sheet.Of(e.name).Bounds, touch ? e.touch : e.designed) << e.name;
+        }
+        EXPECT_EQ(sheet.Of("Moved").Font.Height, touch ? -16 : sheet.Of("Kept").Font.Height);
+        // Texts and choices are the designed ones, in either layout.
+        EXPECT_EQ(sheet.Of("Moved").Text, "Moved");
+        EXPECT_EQ(sheet.Of("Moved").Checked, 1);
+    }
+    headless::SetWorkArea({0, 0, 1280, 1024}, {});
 }
 
 class Touch : public ::testing::Test {
@@ -75,7 +129,7 @@ protected:
         Application->CreateForm(Form1);
         Form1->Show();
     }
-    static bool TouchLayoutInForce() { return Form1->LayoutInForce() == &Unit1TouchLayout; }
+    static bool TouchLayoutInForce() { return Form1->TouchLayoutInForce(); }
     static std::array<TLabel*, 6> Links() {
         return {Form1->Label1, Form1->Label2, Form1->Label3,
                 Form1->Label4, Form1->Label5, Form1->Label6};
