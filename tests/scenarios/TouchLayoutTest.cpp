@@ -109,7 +109,11 @@ TEST(TouchPlaces, MoveTheControlsTheyNameAndLeaveTheRestWhereTheyWere) {
         EXPECT_EQ(sheet.Of("Moved").Font.Height, touch ? -16 : sheet.Of("Kept").Font.Height);
         // Texts and choices are the designed ones, in either layout.
         EXPECT_EQ(sheet.Of("Moved").Text, "Moved");
-        EXPECT_EQ(sheet.Of("Moved").Checked, 1);
+        EXPECT_EQ(dynamic_cast<const TRadioGroup*>(sheet.FindComponent("Moved"))->ItemIndex(), 1);
+        EXPECT_TRUE(
+            headless::ItemRecords(*dynamic_cast<const TRadioGroup*>(sheet.FindComponent("Moved")))
+                .at(1)
+                .Checked);
     }
     headless::SetWorkArea({0, 0, 1280, 1024}, {});
 }
