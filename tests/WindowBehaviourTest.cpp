@@ -139,6 +139,36 @@ TEST_F(CalculatorWindow, EachLinkOpensItsAddressByItsPressAction) {
     SetShellOpener(desktop);
 }
 
+// A screen reader's user picks a choice with its toggle action, exactly as a
+// click does: that one is checked and priced, the one before is cleared, and
+// toggling the checked one again changes nothing.
+TEST_F(CalculatorWindow, EachChoiceIsPickedByItsToggleAction) {
+    struct Case {
+        const char* group;
+        int item;
+        QString price;
+    };
+    const Case cases[] = {
+        {"RadioGroup1", 3, "400"}, {"RadioGroup2", 4, "1450"}, {"RadioGroup2", 4, "1450"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.group) + " " + std::to_string(c.item));
+        const QList<QRadioButton*> buttons = Buttons(c.group);
+        QAccessibleInterface* choice = QAccessible::queryAccessibleInterface(buttons.at(c.item));
+        ASSERT_NE(choice, nullptr);
+        QAccessibleActionInterface* actions = choice->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+        actions->doAction(QAccessibleActionInterface::toggleAction());
+        EXPECT_EQ(Price(), c.price);
+        for (int i = 0; i < buttons.size(); ++i) {
+            EXPECT_EQ(buttons[i]->isChecked(), i == c.item) << i;
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(buttons[i])->state().checked,
+                      i == c.item)
+                << i;
+        }
+    }
+}
+
 // The price box's context menu: in the program's words and the window's
 // font, copying and selecting all, each only where it applies, and nothing
 // that would edit.

@@ -1,5 +1,6 @@
 // The form: a top-level Qt window whose client area holds the controls.
 
+#include "Forms.h"
 #include "QtPeers.h"
 #include "QtX11.h"
 

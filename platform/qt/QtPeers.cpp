@@ -12,10 +12,11 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionGroupBox>
 
-#include <algorithm>
 #include <cmath>
 
 namespace platform::qt {
@@ -362,12 +363,113 @@ private:
     }
 };
 
+// A radio button that leaves its check to its control: its whole row
+// reacts to the mouse, and a click (or Space, or a screen reader's toggle)
+// is reported without checking it, as Qt's own click would have. It is not
+// auto-exclusive either: checking it leaves its siblings as they are, and
+// the one checked can be cleared. The keys the controls act on go to the
+// control first (the arrows to the group, which would otherwise move the
+// focus Qt's way).
+class RadioButton final : public QRadioButton {
+public:
+    RadioButton(TButtonControl& control, QWidget* parent)
+        : QRadioButton(parent), control_(control) {
+        setAutoExclusive(false);
+        connect(this, &QAbstractButton::clicked, this, [this] { control_.Click(); });
+    }
+
+    // Where the style draws the mark and the caption, in the button's
+    // coordinates.
+    QRect MarkAndCaption() const {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        return style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, this);
+    }
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+    void nextCheckState() override {}
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!ReportKey(control_, event)) {
+            QRadioButton::keyPressEvent(event);
+        }
+    }
+
+private:
+    TButtonControl& control_;
+};
+
+// The caption as a screen reader says it: without the marker of its
+// shortcut letter, and a doubled marker as one.
+QString WithoutMnemonic(const QString& caption) {
+    QString text;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size()) {
+            ++i;
+        }
+        text += caption[i];
+    }
+    return text;
+}
+
+// What assistive technology is told of a radio button: Qt's account of a
+// radio button in an exclusive set, which Qt gives only to an auto-exclusive
+// one (any other checkable button is announced as a check box). Its one
+// action, toggle, picks it as a click does; the control decides the rest.
+class RadioAccessible final : public QAccessibleWidget {
+public:
+    explicit RadioAccessible(RadioButton* button)
+        : QAccessibleWidget(button, QAccessible::RadioButton) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && Button()->accessibleName().isEmpty()) {
+            return WithoutMnemonic(Button()->text());
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = Button()->isChecked();
+        s.pressed = Button()->isDown();
+        return s;
+    }
+    QRect rect() const override {
+        if (!Button()->isVisible()) {
+            return {};
+        }
+        return Button()->MarkAndCaption().translated(Button()->mapToGlobal(QPoint(0, 0)));
+    }
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (Button()->isEnabled()) {
+            names.prepend(toggleAction());
+        }
+        return names;
+    }
+    void doAction(const QString& name) override {
+        if (name == toggleAction()) {
+            if (Button()->isEnabled()) {
+                Button()->click();
+            }
+        } else {
+            QAccessibleWidget::doAction(name);
+        }
+    }
+
+private:
+    RadioButton* Button() const { return static_cast<RadioButton*>(widget()); }
+};
+
 QAccessibleInterface* ControlAccessibleFactory(const QString&, QObject* object) {
     if (auto* label = dynamic_cast<ControlLabel*>(object)) {
         return new LabelAccessible(label);
     }
     if (auto* box = dynamic_cast<EditBox*>(object)) {
         return new EditAccessible(box);
+    }
+    if (auto* button = dynamic_cast<RadioButton*>(object)) {
+        return new RadioAccessible(button);
     }
     return nullptr;
 }
@@ -378,43 +480,6 @@ void InstallAccessibleFactory() {
     static const bool installed = (QAccessible::installFactory(ControlAccessibleFactory), true);
     (void)installed;
 }
-
-// A frame's caption, and its name for screen readers without the padding spaces.
-void SetFrameCaption(QGroupBox* frame, const String& caption) {
-    frame->setTitle(ToQString(caption));
-    frame->setAccessibleName(ToQString(caption).trimmed());
-}
-
-// Where the style draws the frame's caption ends, in the frame's font.
-int FrameCaptionExtent(const QGroupBox* frame) {
-    QStyleOptionGroupBox option;
-    option.initFrom(frame);
-    option.text = frame->title();
-    option.textAlignment = frame->alignment();
-    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    const QRect caption = frame->style()->subControlRect(QStyle::CC_GroupBox, &option,
-                                                         QStyle::SC_GroupBoxLabel, frame);
-    return caption.x() + caption.width();
-}
-
-// An item of a radio group: its whole row reacts to the mouse, and the
-// arrow keys go to the group.
-class GroupButton final : public QRadioButton {
-public:
-    GroupButton(const QString& text, QWidget* parent, TRadioGroup& group)
-        : QRadioButton(text, parent), group_(group) {}
-
-protected:
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-    void keyPressEvent(QKeyEvent* event) override {
-        if (!ReportKey(group_, event)) {
-            QRadioButton::keyPressEvent(event);
-        }
-    }
-
-private:
-    TRadioGroup& group_;
-};
 
 } // namespace
 
@@ -443,103 +508,44 @@ TSize LabelPeer::TextExtent(const String& text) const {
             static_cast<int>(std::ceil(metrics.height()))};
 }
 
-GroupBoxPeer::GroupBoxPeer(TGroupBox& control) : WidgetPeer(new QGroupBox(ParentWidget(control))) {}
+FramePeer::FramePeer(TGroupBox& control) : WidgetPeer(new QGroupBox(ParentWidget(control))) {}
 
-void GroupBoxPeer::SetCaption(const String& caption) {
-    SetFrameCaption(Native(), caption);
+// Its name for screen readers is the caption without the padding spaces.
+void FramePeer::SetCaption(const String& caption) {
+    Native()->setTitle(ToQString(caption));
+    Native()->setAccessibleName(ToQString(caption).trimmed());
 }
 
-int GroupBoxPeer::CaptionExtent() const {
-    return FrameCaptionExtent(Native());
+// Where the style draws the caption ends, in the frame's font.
+int FramePeer::CaptionExtent() const {
+    QStyleOptionGroupBox option;
+    option.initFrom(Native());
+    option.text = Native()->title();
+    option.textAlignment = Native()->alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect caption = Native()->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                            QStyle::SC_GroupBoxLabel, Native());
+    return caption.x() + caption.width();
 }
 
-RadioGroupPeer::RadioGroupPeer(TRadioGroup& control)
-    : WidgetPeer(new QGroupBox(ParentWidget(control))), control_(control),
-      buttons_(new QButtonGroup(Native())) {
-    QObject::connect(buttons_, &QButtonGroup::idToggled, Native(), [this](int id, bool checked) {
-        if (checked && !updating_) {
-            control_.ItemPicked(id);
-        }
-    });
-}
-
-void RadioGroupPeer::SetCaption(const String& caption) {
-    SetFrameCaption(Native(), caption);
-}
-
-int RadioGroupPeer::CaptionExtent() const {
-    return FrameCaptionExtent(Native());
-}
-
-void RadioGroupPeer::SetItemFont(int index, const TFontData& font) {
-    if (QAbstractButton* button = buttons_->button(index)) {
-        button->setFont(ToQFont(font));
-    }
-}
-
-// The circle, the gap and the text, as the style lays them out.
-int RadioGroupPeer::ItemExtent(int index) const {
-    const QAbstractButton* button = buttons_->button(index);
-    return button != nullptr ? button->sizeHint().width() : 0;
-}
-
-void RadioGroupPeer::SetItems(const std::vector<String>& items) {
-    for (QAbstractButton* b : buttons_->buttons()) {
-        buttons_->removeButton(b);
-        delete b;
-    }
-    int id = 0;
-    for (const String& item : items) {
-        auto* button = new GroupButton(ToQString(item), Native(), control_);
-        buttons_->addButton(button, id++);
-        if (Native()->isVisible()) {
-            button->show();
-        }
-    }
-}
-
-void RadioGroupPeer::SetItemBounds(int index, const TRect& b) {
-    if (QAbstractButton* button = buttons_->button(index)) {
-        button->setGeometry(b.Left, b.Top, b.Width, b.Height);
-    }
-}
-
-void RadioGroupPeer::SetChecked(int index) {
-    updating_ = true;
-    if (QAbstractButton* b = buttons_->button(index)) {
-        b->setChecked(true);
-    } else if (QAbstractButton* checked = buttons_->checkedButton()) {
-        // An exclusive group never unchecks its last button by itself.
-        buttons_->setExclusive(false);
-        checked->setChecked(false);
-        buttons_->setExclusive(true);
-    }
-    updating_ = false;
-}
-
-void RadioGroupPeer::SetTabStop(int index) {
-    for (QAbstractButton* b : buttons_->buttons()) {
-        b->setFocusPolicy(buttons_->id(b) == index ? Qt::StrongFocus : Qt::ClickFocus);
-    }
-}
-
-void RadioGroupPeer::FocusItem(int index) {
-    if (QAbstractButton* b = buttons_->button(index)) {
-        b->setFocus(Qt::TabFocusReason);
-    }
-}
-
-int RadioGroupPeer::FocusedItem() const {
-    for (QAbstractButton* b : buttons_->buttons()) {
-        if (b->hasFocus()) {
-            return buttons_->id(b);
-        }
-    }
-    return -1;
-}
-
-int RadioGroupPeer::CaptionHeight() const {
+int FramePeer::CaptionHeight() const {
     return static_cast<int>(std::ceil(QFontMetricsF(Native()->font()).height()));
+}
+
+// Only radio buttons are made: the one kind of button the controls have.
+ButtonPeer::ButtonPeer(TButtonControl& control)
+    : WidgetPeer(new RadioButton(control, ParentWidget(control))) {
+    InstallAccessibleFactory();
+    // Made in a window already on the screen, it shows as the rest do.
+    if (Native()->parentWidget() != nullptr && Native()->parentWidget()->isVisible()) {
+        Native()->show();
+    }
+}
+
+// The focus order stops at the tab stop alone; a click still focuses the
+// others.
+void ButtonPeer::SetTabStop(bool tabStop) {
+    Native()->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 EditPeer::EditPeer(TLabeledEdit& control) : WidgetPeer(new EditBox(ParentWidget(control))) {
@@ -558,11 +564,11 @@ namespace platform::backend {
 std::unique_ptr<LabelPeer> CreatePeer(TLabel& label) {
     return std::make_unique<qt::LabelPeer>(label);
 }
-std::unique_ptr<GroupBoxPeer> CreatePeer(TGroupBox& box) {
-    return std::make_unique<qt::GroupBoxPeer>(box);
+std::unique_ptr<FramePeer> CreatePeer(TGroupBox& box) {
+    return std::make_unique<qt::FramePeer>(box);
 }
-std::unique_ptr<RadioGroupPeer> CreatePeer(TRadioGroup& group) {
-    return std::make_unique<qt::RadioGroupPeer>(group);
+std::unique_ptr<ButtonPeer> CreatePeer(TButtonControl& button) {
+    return std::make_unique<qt::ButtonPeer>(button);
 }
 std::unique_ptr<EditPeer> CreatePeer(TLabeledEdit& edit) {
     return std::make_unique<qt::EditPeer>(edit);

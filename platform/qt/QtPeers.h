@@ -7,7 +7,6 @@
 #include "Peer.h"
 #include "QtConvert.h"
 
-#include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,32 +52,28 @@ public:
     bool Focused() const override { return Native()->hasFocus(); }
 };
 
-class GroupBoxPeer final : public WidgetPeer<backend::GroupBoxPeer, QGroupBox> {
+// A captioned frame. A frame of choices is a group box too: screen readers
+// meet it as a grouping named by its caption, holding its radio buttons.
+class FramePeer final : public WidgetPeer<backend::FramePeer, QGroupBox> {
 public:
-    explicit GroupBoxPeer(TGroupBox& control);
+    explicit FramePeer(TGroupBox& control);
     void SetCaption(const String& caption) override;
     int CaptionExtent() const override;
+    int CaptionHeight() const override;
 };
 
-class RadioGroupPeer final : public WidgetPeer<backend::RadioGroupPeer, QGroupBox> {
+// A native radio button that never checks itself: a click or Space is the
+// control's to act on.
+class ButtonPeer final : public WidgetPeer<backend::ButtonPeer, QRadioButton> {
 public:
-    explicit RadioGroupPeer(TRadioGroup& control);
-    void SetCaption(const String& caption) override;
-    int CaptionExtent() const override;
-    void SetItems(const std::vector<String>& items) override;
-    void SetItemBounds(int index, const TRect& bounds) override;
-    void SetItemFont(int index, const TFontData& font) override;
-    int ItemExtent(int index) const override;
-    void SetChecked(int index) override;
-    void SetTabStop(int index) override;
-    void FocusItem(int index) override;
-    int FocusedItem() const override;
-    int CaptionHeight() const override;
-
-private:
-    TRadioGroup& control_;
-    QButtonGroup* buttons_;
-    bool updating_ = false;
+    explicit ButtonPeer(TButtonControl& control);
+    void SetCaption(const String& caption) override { Native()->setText(ToQString(caption)); }
+    void SetChecked(bool checked) override { Native()->setChecked(checked); }
+    void SetTabStop(bool tabStop) override;
+    // What the style lays out: the circle, the gap and the text.
+    int Extent() const override { return Native()->sizeHint().width(); }
+    void SetFocus() override { Native()->setFocus(Qt::TabFocusReason); }
+    bool Focused() const override { return Native()->hasFocus(); }
 };
 
 class EditPeer final : public WidgetPeer<backend::EditPeer, QLineEdit> {

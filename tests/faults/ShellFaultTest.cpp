@@ -7,9 +7,7 @@
 #include "Peer.h"
 #include "Unit1.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -153,9 +151,9 @@ protected:
 
 TEST_P(BrokenOpener, WindowStaysUsableAndNoChildIsLeftBehind) {
     const Handler& handler = GetParam();
-    auto* materials = WidgetOf(Form1->RadioGroup1)->findChild<QButtonGroup*>();
+    const auto& materials = Form1->RadioGroup1->Buttons();
     auto* priceBox = qobject_cast<QLineEdit*>(WidgetOf(Form1->LabeledEdit1));
-    ASSERT_TRUE(materials != nullptr && priceBox != nullptr);
+    ASSERT_TRUE(materials.size() == 6 && priceBox != nullptr);
     QLabel* links[] = {
         qobject_cast<QLabel*>(WidgetOf(Form1->Label1)),
         qobject_cast<QLabel*>(WidgetOf(Form1->Label4)),
@@ -166,7 +164,7 @@ TEST_P(BrokenOpener, WindowStaysUsableAndNoChildIsLeftBehind) {
         QCoreApplication::processEvents();
         // The very next choice is priced at once.
         const int material = click % 6;
-        QTest::mouseClick(materials->button(material), Qt::LeftButton);
+        QTest::mouseClick(WidgetOf(materials[std::size_t(material)]), Qt::LeftButton);
         const char* const a2[] = {"125", "200", "275", "400", "325", "575"};
         ASSERT_EQ(priceBox->text().toStdString(), a2[material])
             << handler.name << ", after link click " << click + 1;

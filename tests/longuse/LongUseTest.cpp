@@ -12,7 +12,6 @@
 #include "Unit1.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,12 +23,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -66,11 +67,15 @@ protected:
         window = WidgetOf(Form1);
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        groups[0] = WidgetOf(Form1->RadioGroup1)->findChild<QButtonGroup*>();
-        groups[1] = WidgetOf(Form1->RadioGroup2)->findChild<QButtonGroup*>();
-        ASSERT_TRUE(groups[0] && groups[1]);
-        ASSERT_EQ(groups[0]->buttons().size(), 6);
-        ASSERT_EQ(groups[1]->buttons().size(), 5);
+        const platform::TRadioGroup* lists[2] = {Form1->RadioGroup1, Form1->RadioGroup2};
+        for (std::size_t g = 0; g < 2; ++g) {
+            for (const platform::TRadioButton* b : lists[g]->Buttons()) {
+                groups[g].push_back(qobject_cast<QRadioButton*>(WidgetOf(b)));
+                ASSERT_NE(groups[g].back(), nullptr);
+            }
+        }
+        ASSERT_EQ(groups[0].size(), 6u);
+        ASSERT_EQ(groups[1].size(), 5u);
         priceBox = qobject_cast<QLineEdit*>(WidgetOf(Form1->LabeledEdit1));
         ASSERT_NE(priceBox, nullptr);
         const platform::TLabel* links[6] = {Form1->Label1, Form1->Label2, Form1->Label3,
@@ -97,7 +102,24 @@ protected:
     }
 
     QRadioButton* Button(int group, int item) const {
-        return static_cast<QRadioButton*>(groups[group]->button(item));
+        return groups[std::size_t(group)][std::size_t(item)];
+    }
+    // The item of the list whose button that is, or -1.
+    int ItemOf(int group, const QWidget* widget) const {
+        const auto& buttons = groups[std::size_t(group)];
+        const auto at = std::find(buttons.begin(), buttons.end(), widget);
+        return at == buttons.end() ? -1 : static_cast<int>(at - buttons.begin());
+    }
+    // The item whose button shows checked; -1 for none, -2 for more than one.
+    int CheckedItem(int group) const {
+        int checked = -1;
+        const auto& buttons = groups[std::size_t(group)];
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            if (buttons[i]->isChecked()) {
+                checked = checked == -1 ? static_cast<int>(i) : -2;
+            }
+        }
+        return checked;
     }
 
     void Hover(int link) {
@@ -128,9 +150,9 @@ protected:
         QWidget* focus = QApplication::focusWidget();
         const int step = key == Qt::Key_Down || key == Qt::Key_Right ? 1 : -1;
         for (int g = 0; g < 2; ++g) {
-            const int item = groups[g]->id(qobject_cast<QAbstractButton*>(focus));
+            const int item = ItemOf(g, focus);
             if (focus != nullptr && item >= 0) {
-                const int count = static_cast<int>(groups[g]->buttons().size());
+                const int count = static_cast<int>(groups[std::size_t(g)].size());
                 selected[g] = (item + step + count) % count;
                 ++arrowMoves;
             }
@@ -141,16 +163,15 @@ protected:
     // Everything the user can see, against the price list and the actions.
     void Check(long step, const char* action) {
         const std::string expected = kPriceList[selected[0]][selected[1]];
-        const bool ok =
-            priceBox->text().toStdString() == expected && Form1->LabeledEdit1->Text() == expected &&
-            groups[0]->checkedId() == selected[0] && groups[1]->checkedId() == selected[1] &&
-            Form1->RadioGroup1->ItemIndex() == selected[0] &&
-            Form1->RadioGroup2->ItemIndex() == selected[1];
+        const bool ok = priceBox->text().toStdString() == expected &&
+                        Form1->LabeledEdit1->Text() == expected && CheckedItem(0) == selected[0] &&
+                        CheckedItem(1) == selected[1] &&
+                        Form1->RadioGroup1->ItemIndex() == selected[0] &&
+                        Form1->RadioGroup2->ItemIndex() == selected[1];
         ASSERT_TRUE(ok) << "after action " << step << " (" << action << "): price box '"
                         << priceBox->text().toStdString() << "', expected '" << expected
                         << "' for material " << selected[0] << " and format " << selected[1]
-                        << "; the lists hold " << groups[0]->checkedId() << " and "
-                        << groups[1]->checkedId();
+                        << "; the lists hold " << CheckedItem(0) << " and " << CheckedItem(1);
         for (std::size_t i = 0; i < labels.size(); ++i) {
             const QColor colour = labels[i]->palette().color(QPalette::WindowText);
             const bool underline = labels[i]->font().underline();
@@ -171,7 +192,8 @@ protected:
     }
 
     QWidget* window = nullptr;
-    std::array<QButtonGroup*, 2> groups{};
+    // Each list's radio buttons, in item order.
+    std::array<std::vector<QRadioButton*>, 2> groups{};
     std::array<QLabel*, 6> labels{};
     QLineEdit* priceBox = nullptr;
 

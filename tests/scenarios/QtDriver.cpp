@@ -5,7 +5,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -22,10 +21,6 @@ namespace {
 
 QWidget* WidgetOf(const TControl& control) {
     return static_cast<QWidget*>(control.Handle());
-}
-
-QAbstractButton* ItemOf(const TRadioGroup& group, int index) {
-    return WidgetOf(group)->findChild<QButtonGroup*>()->button(index);
 }
 
 // The control whose widget is `widget`, searched through everything the
@@ -54,16 +49,15 @@ public:
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
-    void ClickItem(TRadioGroup& group, int index, Spot spot) override {
-        QAbstractButton* item = ItemOf(group, index);
-        const int y = item->height() / 2;
-        // On the caption just right of the circle, or at the far end of the row.
-        const QPoint at = spot == Spot::Caption ? QPoint(20, y) : QPoint(item->width() - 2, y);
-        QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, at);
-    }
-    void Click(TControl& control) override {
+    // A button on its caption just right of its mark, or at the far end of
+    // its row; anything else in its middle.
+    void Click(TControl& control, Spot spot) override {
         QWidget* w = WidgetOf(control);
-        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+        QPoint at = w->rect().center();
+        if (qobject_cast<QAbstractButton*>(w) != nullptr) {
+            at = QPoint(spot == Spot::Caption ? 20 : w->width() - 2, w->height() / 2);
+        }
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
     }
     void DoubleClick(TControl& control) override {
         // As the window system delivers it: a click, then a second press
@@ -103,8 +97,8 @@ public:
         QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text));
     }
 
-    int CheckedItem(const TRadioGroup& group) override {
-        return WidgetOf(group)->findChild<QButtonGroup*>()->checkedId();
+    bool Checked(const TButtonControl& button) override {
+        return qobject_cast<QAbstractButton*>(WidgetOf(button))->isChecked();
     }
     String Text(const TLabeledEdit& edit) override {
         return static_cast<QLineEdit*>(WidgetOf(edit))->text().toStdString();
@@ -116,21 +110,9 @@ public:
                          static_cast<std::uint8_t>(c.blue())),
                 w->font().underline()};
     }
-    const TControl* Focus(int* item) override {
-        QWidget* focus = QApplication::focusWidget();
-        if (item != nullptr) {
-            *item = -1;
-        }
-        if (focus == nullptr) {
-            return nullptr;
-        }
-        if (auto* button = qobject_cast<QAbstractButton*>(focus); button && button->group()) {
-            if (item != nullptr) {
-                *item = button->group()->id(button);
-            }
-            return ControlOf(*form_, focus->parentWidget());
-        }
-        return ControlOf(*form_, focus);
+    const TControl* FocusedControl() override {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr ? ControlOf(*form_, focus) : nullptr;
     }
     bool Minimized(const TForm& form) override { return WidgetOf(form)->isMinimized(); }
     TSize ClientSize(const TForm& form) override {
