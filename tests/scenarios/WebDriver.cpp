@@ -209,8 +209,9 @@ Point Centre(const val& element) {
             r["top"].as<double>() + r["height"].as<double>() / 2};
 }
 
-val Radios(const TRadioGroup& group) {
-    return ElementOf(group).call<val>("querySelectorAll", val("input[type=radio]"));
+// The input of a button's row.
+val InputOf(const TButtonControl& button) {
+    return ElementOf(button).call<val>("querySelector", val("input"));
 }
 
 // "rgb(0, 0, 255)" as a colour value.
@@ -252,21 +253,29 @@ public:
         platform::web::AllowFocus();
         form.Show();
     }
-    void ClickItem(TRadioGroup& group, int index, Spot spot) override {
-        const val row =
-            Radios(group)[static_cast<unsigned>(index)].call<val>("closest", val("label"));
+    // A button's row on its caption, just right of the mark, or at the far
+    // end of the row: the last pixel before its frame's two-pixel edge, or
+    // before the next button where buttons stand side by side, which only a
+    // row that reaches that far picks. Anything else in its middle.
+    void Click(TControl& control, Spot spot) override {
+        const auto* button = dynamic_cast<const TButtonControl*>(&control);
+        if (button == nullptr) {
+            const Point at = Centre(ElementOf(control));
+            scenario_click(at.X, at.Y, 1);
+            return;
+        }
+        const val& row = ElementOf(*button);
         InView(row);
         const val r = row.call<val>("getBoundingClientRect");
         const double y = r["top"].as<double>() + r["height"].as<double>() / 2;
-        // On the caption just right of the mark, or at the far end of the
-        // row: the last pixel before the frame's two-pixel edge, or before
-        // the next item where items stand side by side, which only a row
-        // that reaches that far picks.
-        double end = ElementOf(group).call<val>("getBoundingClientRect")["right"].as<double>() - 3;
-        const val radios = Radios(group);
-        for (unsigned i = 0; i < radios["length"].as<unsigned>(); ++i) {
-            const val other =
-                radios[i].call<val>("closest", val("label")).call<val>("getBoundingClientRect");
+        double end =
+            ElementOf(*button->Parent()).call<val>("getBoundingClientRect")["right"].as<double>() -
+            3;
+        for (const TControl* sibling : button->Parent()->Controls()) {
+            if (sibling == button || dynamic_cast<const TButtonControl*>(sibling) == nullptr) {
+                continue;
+            }
+            const val other = ElementOf(*sibling).call<val>("getBoundingClientRect");
             if (other["top"].as<double>() == r["top"].as<double>() &&
                 other["left"].as<double>() > r["left"].as<double>()) {
                 end = std::min(end, other["left"].as<double>() - 1);
@@ -276,10 +285,6 @@ public:
                                                      platform::web::kMarkGap + 3
                                                : end;
         scenario_click(x, y, 1);
-    }
-    void Click(TControl& control) override {
-        const Point at = Centre(ElementOf(control));
-        scenario_click(at.X, at.Y, 1);
     }
     void DoubleClick(TControl& control) override {
         const Point at = Centre(ElementOf(control));
@@ -304,15 +309,8 @@ public:
     }
     void Type(const char* text) override { scenario_type(text); }
 
-    int CheckedItem(const TRadioGroup& group) override {
-        const val radios = Radios(group);
-        const int count = radios["length"].as<int>();
-        for (int i = 0; i < count; ++i) {
-            if (radios[static_cast<unsigned>(i)]["checked"].as<bool>()) {
-                return i;
-            }
-        }
-        return -1;
+    bool Checked(const TButtonControl& button) override {
+        return InputOf(button)["checked"].as<bool>();
     }
     String Text(const TLabeledEdit& edit) override {
         return ElementOf(edit)["value"].as<std::string>();
@@ -323,29 +321,21 @@ public:
                 style["textDecorationLine"].as<std::string>().find("underline") !=
                     std::string::npos};
     }
-    const TControl* Focus(int* item) override {
-        const val active = val::global("document")["activeElement"];
-        if (item != nullptr) {
-            *item = -1;
-        }
-        if (active.isNull() || form_ == nullptr ||
-            !ElementOf(*form_).call<bool>("contains", active)) {
+    // The control whose element is the focused one or holds it (a button's
+    // row holds its input), inside the window.
+    const TControl* FocusedControl() override {
+        if (form_ == nullptr) {
             return nullptr;
         }
-        if (active["type"].isString() && active["type"].as<std::string>() == "radio") {
-            const val fieldset = active.call<val>("closest", val("fieldset"));
-            const TControl* group = ControlOf(*form_, fieldset);
-            if (item != nullptr && group != nullptr) {
-                const val radios = Radios(static_cast<const TRadioGroup&>(*group));
-                for (int i = 0; i < radios["length"].as<int>(); ++i) {
-                    if (radios[static_cast<unsigned>(i)].strictlyEquals(active)) {
-                        *item = i;
-                    }
-                }
+        const val& window = ElementOf(*form_);
+        for (val e = val::global("document")["activeElement"];
+             !e.isNull() && !e.strictlyEquals(window) && window.call<bool>("contains", e);
+             e = e["parentElement"]) {
+            if (const TControl* control = ControlOf(*form_, e)) {
+                return control;
             }
-            return group;
         }
-        return ControlOf(*form_, active);
+        return nullptr;
     }
     bool Minimized(const TForm&) override { return false; }
     bool InPage() const override { return true; }
