@@ -3,9 +3,10 @@
 // that the page reads like any accessible form to a screen reader and keeps
 // the browser's own keyboard navigation.
 //
-// - a radio group is a fieldset named by its legend, its items radio inputs
-//   of one `name`, each inside a label that spans the item's whole row;
-// - a group box is a fieldset with its legend;
+// - a frame is a fieldset named by its legend; a radio group's is a radio
+//   group to screen readers, since its buttons' inputs share one `name`;
+// - a radio button is a radio input inside a label that spans the button's
+//   whole row, its caption in a span after the mark;
 // - a labelled edit is a text input named by a real `label for=`;
 // - a label is an `a`, which is a real link (`href`, opening in a new tab)
 //   when the label acts as one, and plain text otherwise;
@@ -23,9 +24,9 @@
 // moves the focus on, to the rest of the page or to its own controls.
 // Coming back, the browser enters the window at its first tabbable element
 // in document order (its last, with Shift+Tab): the elements are made in
-// the stored layout's order, which is the window's tab order, and each
-// radio group has a single tab stop (roving tabindex), so that is the
-// form's first (last) tab stop.
+// the stored layout's order, which is the window's tab order, and of a
+// radio group's buttons only the one its group says is a tab stop (roving
+// tabindex), so that is the form's first (last) tab stop.
 
 #include "Forms.h"
 #include "Peer.h"
@@ -33,8 +34,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace platform::web {
 
@@ -80,7 +84,8 @@ void ReportKeys(Listeners& listeners, const val& element, TControl& control) {
 // leaves the page with the peer.
 template <typename Base> class ElementPeer : public Base {
 public:
-    explicit ElementPeer(val element) : element_(std::move(element)), text_(element_) {}
+    explicit ElementPeer(val element)
+        : element_(std::move(element)), fontHolder_(element_), text_(element_) {}
     ~ElementPeer() override { element_.call<void>("remove"); }
 
     void* Handle() const override { return const_cast<val*>(&element_); }
@@ -98,13 +103,16 @@ public:
                 ApplyStretch(text_, font.Stretch);
             }
             font_ = font;
-            ApplyFont(element_, font);
+            ApplyFont(fontHolder_, font);
         }
     }
 
 protected:
-    // The text is in a child of the element (a frame's caption).
+    // The text is in a child of the element (a frame's caption, a button's
+    // caption), which is narrowed alone; the font may be that child's alone
+    // too (a button's, beside its mark).
     void TextIn(const val& child) { text_ = child; }
+    void FontOn(const val& child) { fontHolder_ = child; }
     val& Element() { return element_; }
     const val& Element() const { return element_; }
     TFontData Font() const { return font_.value_or(TFontData{}); }
@@ -112,6 +120,7 @@ protected:
 
 private:
     val element_;
+    val fontHolder_;
     val text_;
     std::optional<TRect> bounds_;
     std::optional<TFontData> font_;
@@ -197,21 +206,42 @@ private:
     bool link_ = false;
 };
 
-// A frame's caption: drawn with its padding spaces on the frame line, and
-// without them the frame's accessible name (which the legend would give
-// with its spaces).
-class Frame {
-public:
-    explicit Frame(const val& fieldset)
-        : fieldset_(fieldset), legend_(CreateElement("legend", "caption", &fieldset)) {}
+// The radio inputs of one frame share a `name`, which makes them one group
+// to the browser (one tab stop, the arrow keys among them) and to screen
+// readers. A frame of choices names its set as it is made, so that the
+// page's markup keeps the names it had; a button in any other parent takes
+// the parent element's id.
+std::map<const void*, std::string>& ChoiceNames() {
+    static std::map<const void*, std::string> names;
+    return names;
+}
 
-    const val& Legend() const { return legend_; }
-    // Where the caption ends, from the frame's left edge.
-    int CaptionExtent(const TFontData& font) const {
-        return kCaptionIndent + MeasureText(font, caption_.value_or(String())).Width;
+std::string ChoiceNameIn(const TControl& button) {
+    void* parent = backend::ParentHandle(button);
+    const auto known = ChoiceNames().find(parent);
+    if (known != ChoiceNames().end()) {
+        return known->second;
     }
+    return parent != nullptr ? ElementOf(parent)["id"].as<std::string>() : std::string();
+}
 
-    void SetCaption(const String& caption) {
+// A frame: a fieldset with its caption in a legend, drawn with its padding
+// spaces on the frame line, and without them the frame's accessible name
+// (which the legend would give with its spaces). A fieldset of radio inputs
+// is what screen readers present as a radio group, named by that caption.
+class FramePeer final : public ElementPeer<backend::FramePeer> {
+public:
+    explicit FramePeer(TGroupBox& box)
+        : ElementPeer(CreateChild("fieldset", "frame", box)),
+          legend_(CreateElement("legend", "caption", &Element())) {
+        TextIn(legend_);
+        if (box.FrameKind() == TFrameKind::Choices) {
+            ChoiceNames()[Handle()] = NewId("choices");
+        }
+    }
+    ~FramePeer() override { ChoiceNames().erase(Handle()); }
+
+    void SetCaption(const String& caption) override {
         if (caption == caption_) {
             return;
         }
@@ -221,168 +251,111 @@ public:
         const String name = first == String::npos
                                 ? String()
                                 : caption.substr(first, caption.find_last_not_of(' ') - first + 1);
-        fieldset_.call<void>("setAttribute", val("aria-label"), name);
+        Element().call<void>("setAttribute", val("aria-label"), name);
+    }
+    // Where the caption ends, from the frame's left edge.
+    int CaptionExtent() const override {
+        return kCaptionIndent + MeasureText(Font(), caption_.value_or(String())).Width;
     }
     // The caption line is one text line high; the frame's top line runs
     // through its middle, as the desktop draws a group box.
-    int ApplyFont(const TFontData& font) {
+    void SetFont(const TFontData& font) override {
+        ElementPeer::SetFont(font);
         const int height = MeasureText(font, "").Height;
-        if (height == height_) {
-            return height;
+        if (height == captionHeight_) {
+            return;
         }
-        height_ = height;
-        val style = fieldset_["style"];
+        captionHeight_ = height;
+        val style = Element()["style"];
         style.call<void>("setProperty", val("--caption"), val(std::to_string(height) + "px"));
         style.call<void>("setProperty", val("--frame-top"), val(std::to_string(height / 2) + "px"));
-        return height;
     }
+    int CaptionHeight() const override { return std::max(captionHeight_, 0); }
 
 private:
-    val fieldset_;
     val legend_;
     std::optional<String> caption_;
-    int height_ = -1;
+    int captionHeight_ = -1;
 };
 
-class GroupBoxPeer final : public ElementPeer<backend::GroupBoxPeer> {
+// A radio button: a label spanning the button's whole place, so that a
+// click anywhere in its row reaches the radio input it holds, with the
+// caption in a span after the mark. (Radio buttons are the one style the
+// controls make so far; a push button or a check box would need a look of
+// its own in the style sheet.)
+//
+// The browser checks a radio input itself, and clears the others of its
+// name, before the click that does it is reported: a click by the mouse,
+// on the row or the mark, by Space, or by a screen reader's action. The
+// control decides instead: the click is reported, and every button shows
+// again what its control last said. The arrow keys are the control's too,
+// which keeps the browser from moving the check with them.
+class ButtonPeer final : public ElementPeer<backend::ButtonPeer> {
 public:
-    explicit GroupBoxPeer(TGroupBox& box)
-        : ElementPeer(CreateChild("fieldset", "frame", box)), frame_(Element()) {
-        TextIn(frame_.Legend());
-    }
-
-    void SetCaption(const String& caption) override { frame_.SetCaption(caption); }
-    int CaptionExtent() const override { return frame_.CaptionExtent(Font()); }
-    void SetFont(const TFontData& font) override {
-        ElementPeer::SetFont(font);
-        frame_.ApplyFont(font);
-    }
-
-private:
-    Frame frame_;
-};
-
-class RadioGroupPeer final : public ElementPeer<backend::RadioGroupPeer> {
-public:
-    explicit RadioGroupPeer(TRadioGroup& group)
-        : ElementPeer(CreateChild("fieldset", "frame", group)), group_(group), frame_(Element()),
-          name_(NewId("choices")) {
-        TextIn(frame_.Legend());
-    }
-
-    void SetCaption(const String& caption) override { frame_.SetCaption(caption); }
-    int CaptionExtent() const override { return frame_.CaptionExtent(Font()); }
-    void SetFont(const TFontData& font) override {
-        ElementPeer::SetFont(font);
-        captionHeight_ = frame_.ApplyFont(font);
-    }
-
-    void SetItems(const std::vector<String>& items) override {
-        for (const Item& item : items_) {
-            item.Row.call<void>("remove");
-        }
-        items_.clear();
-        itemListeners_ = std::make_unique<Listeners>();
-        int visitorChoice = -1;
-        for (const String& caption : items) {
-            Item item;
-            item.Row = CreateElement("label", "item", &Element());
-            item.Row.set("className", "item");
-            bool adopted = false;
-            item.Button = CreateElement("input", "choice", &item.Row, &adopted);
-            if (adopted && item.Button["checked"].as<bool>()) {
-                visitorChoice = static_cast<int>(items_.size());
-            }
-            item.Button.set("type", "radio");
-            item.Button.set("name", name_);
-            item.Button.set("tabIndex", -1);
-            item.Text = CreateElement("span", "text", &item.Row);
-            item.Text.set("textContent", caption);
-            item.Caption = caption;
-            const int index = static_cast<int>(items_.size());
-            itemListeners_->Listen(item.Button, "change", [this, index](const val&) {
-                if (items_[static_cast<std::size_t>(index)].Button["checked"].as<bool>()) {
-                    group_.ItemPicked(index);
-                }
-                return false;
-            });
-            ReportKeys(*itemListeners_, item.Button, group_);
-            items_.push_back(std::move(item));
-        }
+    explicit ButtonPeer(TButtonControl& button)
+        : ElementPeer(CreateChild("label", "item", button)) {
+        Element().set("className", "item");
+        bool adopted = false;
+        input_ = CreateElement("input", "choice", &Element(), &adopted);
+        const bool visitorChoice = adopted && input_["checked"].as<bool>();
+        input_.set("type", "radio");
+        input_.set("name", ChoiceNameIn(button));
+        input_.set("tabIndex", -1);
+        span_ = CreateElement("span", "text", &Element());
+        // The caption has the button's font, narrowed or not.
+        FontOn(span_);
+        TextIn(span_);
+        listeners_.Listen(input_, "click", [&button](const val&) {
+            button.Click();
+            ShowChecks();
+            return false; // a cancelled click would have the browser undo the check
+        });
+        listeners_.Listen(input_, "change", [](const val&) {
+            ShowChecks();
+            return false;
+        });
+        ReportKeys(listeners_, input_, button);
+        Peers().push_back(this);
         // The page's window was there before the program: what the visitor
         // checked in it is picked once the program runs, as if just now.
-        if (visitorChoice >= 0) {
-            AfterStart([this, visitorChoice] { group_.ItemPicked(visitorChoice); });
+        if (visitorChoice) {
+            AfterStart([&button] { button.Click(); });
         }
     }
+    ~ButtonPeer() override { std::erase(Peers(), this); }
 
-    void SetItemBounds(int index, const TRect& bounds) override {
-        if (const Item* item = At(index)) {
-            SetBox(item->Row, bounds);
+    void SetCaption(const String& caption) override {
+        if (caption != caption_) {
+            caption_ = caption;
+            span_.set("textContent", caption);
         }
     }
-    // An item's text has its own font, narrowed or not.
-    void SetItemFont(int index, const TFontData& font) override {
-        if (Item* item = At(index); item != nullptr && item->Font != font) {
-            if (item->Font.value_or(TFontData{}).Stretch != font.Stretch) {
-                ApplyStretch(item->Text, font.Stretch);
-            }
-            item->Font = font;
-            ApplyFont(item->Text, font);
-        }
+    void SetChecked(bool checked) override {
+        checked_ = checked;
+        input_.set("checked", checked);
     }
-    int ItemExtent(int index) const override {
-        const Item* item = At(index);
-        return item != nullptr ? kMarkSize + kMarkGap +
-                                     MeasureText(item->Font.value_or(Font()), item->Caption).Width
-                               : 0;
+    void SetTabStop(bool tabStop) override { input_.set("tabIndex", tabStop ? 0 : -1); }
+    int Extent() const override {
+        return kMarkSize + kMarkGap + MeasureText(Font(), caption_).Width;
     }
-    void SetChecked(int index) override {
-        for (std::size_t i = 0; i < items_.size(); ++i) {
-            items_[i].Button.set("checked", static_cast<int>(i) == index);
-        }
-    }
-    void SetTabStop(int index) override {
-        for (std::size_t i = 0; i < items_.size(); ++i) {
-            items_[i].Button.set("tabIndex", static_cast<int>(i) == index ? 0 : -1);
-        }
-    }
-    void FocusItem(int index) override {
-        if (const Item* item = At(index)) {
-            Focus(item->Button);
-        }
-    }
-    int FocusedItem() const override {
-        for (std::size_t i = 0; i < items_.size(); ++i) {
-            if (HasFocus(items_[i].Button)) {
-                return static_cast<int>(i);
-            }
-        }
-        return -1;
-    }
-    int CaptionHeight() const override { return captionHeight_; }
+    void SetFocus() override { Focus(input_); }
+    bool Focused() const override { return HasFocus(input_); }
 
 private:
-    struct Item {
-        val Row = val::null();
-        val Button = val::null();
-        val Text = val::null();
-        String Caption;
-        std::optional<TFontData> Font;
-    };
-    Item* At(int index) {
-        return index >= 0 && static_cast<std::size_t>(index) < items_.size()
-                   ? &items_[static_cast<std::size_t>(index)]
-                   : nullptr;
+    static std::vector<ButtonPeer*>& Peers() {
+        static std::vector<ButtonPeer*> peers;
+        return peers;
     }
-    const Item* At(int index) const { return const_cast<RadioGroupPeer*>(this)->At(index); }
+    static void ShowChecks() {
+        for (ButtonPeer* peer : Peers()) {
+            peer->input_.set("checked", peer->checked_);
+        }
+    }
 
-    TRadioGroup& group_;
-    Frame frame_;
-    std::string name_;
-    std::vector<Item> items_;
-    std::unique_ptr<Listeners> itemListeners_;
-    int captionHeight_ = 0;
+    val input_ = val::null();
+    val span_ = val::null();
+    String caption_;
+    bool checked_ = false;
 };
 
 class EditPeer final : public ElementPeer<backend::EditPeer> {
@@ -543,12 +516,12 @@ std::unique_ptr<LabelPeer> CreatePeer(TLabel& label) {
                        : std::make_unique<web::LabelPeer>(label, "a", "link");
 }
 
-std::unique_ptr<GroupBoxPeer> CreatePeer(TGroupBox& box) {
-    return std::make_unique<web::GroupBoxPeer>(box);
+std::unique_ptr<FramePeer> CreatePeer(TGroupBox& box) {
+    return std::make_unique<web::FramePeer>(box);
 }
 
-std::unique_ptr<RadioGroupPeer> CreatePeer(TRadioGroup& group) {
-    return std::make_unique<web::RadioGroupPeer>(group);
+std::unique_ptr<ButtonPeer> CreatePeer(TButtonControl& button) {
+    return std::make_unique<web::ButtonPeer>(button);
 }
 
 std::unique_ptr<EditPeer> CreatePeer(TLabeledEdit& edit) {

@@ -1,18 +1,25 @@
-// The scenarios' driver in a browser page: the user's input dispatched as
-// DOM events on the elements the browser backend made, at the points where
-// a mouse would press, and the screen read from what the page shows: which
-// radio input is checked, the edit's value, the document's active element,
-// a label's computed colour and text decoration, the form element's size.
+// The scenarios' driver in a browser page: the user's keys pressed by the
+// browser itself, the mouse dispatched as DOM events on the elements the
+// browser backend made, at the points where a mouse would press, and the
+// screen read from what the page shows: which radio input is checked, the
+// edit's value, the document's active element, a label's computed colour
+// and text decoration, the form element's size.
 //
-// An event a script dispatches runs no default action of the browser but a
-// click's activation (a label's click reaching its radio input, which then
-// takes the focus and is checked). What a real press does besides, this
-// driver does as Chromium does, and only where the page has not prevented
-// it: a mouse press focuses the focusable element under it, or leaves
-// nothing focused; a Tab moves the focus to the next element in document
-// order that takes it, or out of the page; Space on a radio input and
-// Enter on a link activate them; a typed or pasted text goes in where the
-// element takes text.
+// A key goes to the runner (run-in-browser.mjs), which has the browser
+// press it as a visitor's keyboard does, while the test waits: so the
+// page's own default actions answer it, a radio input's to Space and a
+// link's to Enter, and Tab's focus navigation, out of the page at either
+// end of the window's order and back in. Where the runner cannot have the
+// browser press Tab (Firefox, see there), this driver moves the focus as
+// Chromium does.
+//
+// A mouse event a script dispatches runs no default action of the browser
+// but a click's activation (a label's click reaching its radio input, which
+// then takes the focus and is checked). What a real press does besides,
+// this driver does as Chromium does, and only where the page has not
+// prevented it: a mouse press focuses the focusable element under it, or
+// leaves nothing focused; a typed or pasted text goes in where the element
+// takes text.
 
 #include "Driver.h"
 #include "WebDom.h"
@@ -96,63 +103,62 @@ EM_JS(void, scenario_move, (double x, double y), {
 
 EM_JS(void, scenario_forget_mouse, (), { window.scenarioHovered = null; });
 
-// Presses a key on the active element. The elements that take the focus
-// from Tab are those with a tab index of 0 or more, of a radio group only
-// its checked input (where one is), in document order; past the last (or
-// before the first) the focus leaves the page for the browser's own
-// controls.
-EM_JS(void, scenario_key, (const char* name, bool shift), {
-    var key = UTF8ToString(name);
+// Has the browser press a key on whatever has the focus, as a visitor's
+// keyboard does, and waits until it has; false where the runner cannot.
+EM_ASYNC_JS(bool, scenario_press, (const char* name, bool shift), {
+    var press = window.scenarioPress;
+    return press ? Boolean(await press(UTF8ToString(name), shift)) : false;
+});
+
+// Tab on the active element, moving the focus as Chromium does where the
+// page lets it: to the next element in document order that takes the focus
+// from Tab (a tab index of 0 or more; of a radio group only its checked
+// input, where one is), or past the last (before the first) out of the
+// page, to the browser's own controls.
+EM_JS(void, scenario_tab, (bool shift), {
     var target = document.activeElement || document.body;
     var init = {
-        key : key,
-        code : key == " " ? "Space" : key,
+        key : "Tab",
+        code : "Tab",
         shiftKey : shift,
         bubbles : true,
         cancelable : true,
         composed : true,
         view : window
     };
-    var handled = !target.dispatchEvent(new KeyboardEvent("keydown", init));
-    if (!handled) {
-        if (key == "Tab") {
-            var stops = Array.prototype.filter.call(
-                document.querySelectorAll("a[href], input, button, select, textarea, [tabindex]"),
-                function(e) {
-                    if (e.tabIndex < 0 || e.disabled || e.getClientRects().length == 0) {
-                        return false;
-                    }
-                    if (e.type == "radio" && !e.checked && e.name) {
-                        return !document.querySelector('input[type=radio][name="' + e.name +
-                                                       '"]:checked');
-                    }
-                    return true;
-                });
-            var from = document.activeElement;
-            var next;
-            if (!from || from == document.body) {
-                next = shift ? stops[stops.length - 1] : stops[0];
-            } else if (shift) {
-                next = stops
-                           .filter(function(e) {
-                               return from.compareDocumentPosition(e) &
-                                      Node.DOCUMENT_POSITION_PRECEDING;
-                           })
-                           .pop();
-            } else {
-                next = stops.filter(function(e) {
-                    return from.compareDocumentPosition(e) & Node.DOCUMENT_POSITION_FOLLOWING;
-                })[0];
-            }
-            if (next) {
-                next.focus();
-            } else {
-                from.blur();
-            }
-        } else if (key == " " && target.type == "radio") {
-            target.click();
-        } else if (key == "Enter" && target.matches("a[href]")) {
-            target.click();
+    if (target.dispatchEvent(new KeyboardEvent("keydown", init))) {
+        var stops = Array.prototype.filter.call(
+            document.querySelectorAll("a[href], input, button, select, textarea, [tabindex]"),
+            function(e) {
+                if (e.tabIndex < 0 || e.disabled || e.getClientRects().length == 0) {
+                    return false;
+                }
+                if (e.type == "radio" && !e.checked && e.name) {
+                    return !document.querySelector('input[type=radio][name="' + e.name +
+                                                   '"]:checked');
+                }
+                return true;
+            });
+        var from = document.activeElement;
+        var next;
+        if (!from || from == document.body) {
+            next = shift ? stops[stops.length - 1] : stops[0];
+        } else if (shift) {
+            next =
+                stops
+                    .filter(function(e) {
+                        return from.compareDocumentPosition(e) & Node.DOCUMENT_POSITION_PRECEDING;
+                    })
+                    .pop();
+        } else {
+            next = stops.filter(function(e) {
+                return from.compareDocumentPosition(e) & Node.DOCUMENT_POSITION_FOLLOWING;
+            })[0];
+        }
+        if (next) {
+            next.focus();
+        } else {
+            from.blur();
         }
     }
     target.dispatchEvent(new KeyboardEvent("keyup", init));
@@ -209,8 +215,9 @@ Point Centre(const val& element) {
             r["top"].as<double>() + r["height"].as<double>() / 2};
 }
 
-val Radios(const TRadioGroup& group) {
-    return ElementOf(group).call<val>("querySelectorAll", val("input[type=radio]"));
+// The input of a button's row.
+val InputOf(const TButtonControl& button) {
+    return ElementOf(button).call<val>("querySelector", val("input"));
 }
 
 // "rgb(0, 0, 255)" as a colour value.
@@ -252,21 +259,29 @@ public:
         platform::web::AllowFocus();
         form.Show();
     }
-    void ClickItem(TRadioGroup& group, int index, Spot spot) override {
-        const val row =
-            Radios(group)[static_cast<unsigned>(index)].call<val>("closest", val("label"));
+    // A button's row on its caption, just right of the mark, or at the far
+    // end of the row: the last pixel before its frame's two-pixel edge, or
+    // before the next button where buttons stand side by side, which only a
+    // row that reaches that far picks. Anything else in its middle.
+    void Click(TControl& control, Spot spot) override {
+        const auto* button = dynamic_cast<const TButtonControl*>(&control);
+        if (button == nullptr) {
+            const Point at = Centre(ElementOf(control));
+            scenario_click(at.X, at.Y, 1);
+            return;
+        }
+        const val& row = ElementOf(*button);
         InView(row);
         const val r = row.call<val>("getBoundingClientRect");
         const double y = r["top"].as<double>() + r["height"].as<double>() / 2;
-        // On the caption just right of the mark, or at the far end of the
-        // row: the last pixel before the frame's two-pixel edge, or before
-        // the next item where items stand side by side, which only a row
-        // that reaches that far picks.
-        double end = ElementOf(group).call<val>("getBoundingClientRect")["right"].as<double>() - 3;
-        const val radios = Radios(group);
-        for (unsigned i = 0; i < radios["length"].as<unsigned>(); ++i) {
-            const val other =
-                radios[i].call<val>("closest", val("label")).call<val>("getBoundingClientRect");
+        double end =
+            ElementOf(*button->Parent()).call<val>("getBoundingClientRect")["right"].as<double>() -
+            3;
+        for (const TControl* sibling : button->Parent()->Controls()) {
+            if (sibling == button || dynamic_cast<const TButtonControl*>(sibling) == nullptr) {
+                continue;
+            }
+            const val other = ElementOf(*sibling).call<val>("getBoundingClientRect");
             if (other["top"].as<double>() == r["top"].as<double>() &&
                 other["left"].as<double>() > r["left"].as<double>()) {
                 end = std::min(end, other["left"].as<double>() - 1);
@@ -276,10 +291,6 @@ public:
                                                      platform::web::kMarkGap + 3
                                                : end;
         scenario_click(x, y, 1);
-    }
-    void Click(TControl& control) override {
-        const Point at = Centre(ElementOf(control));
-        scenario_click(at.X, at.Y, 1);
     }
     void DoubleClick(TControl& control) override {
         const Point at = Centre(ElementOf(control));
@@ -300,19 +311,19 @@ public:
     void Press(TKey key, bool shift) override {
         static constexpr const char* names[] = {"Tab",        "ArrowUp", "ArrowDown", "ArrowLeft",
                                                 "ArrowRight", "Enter",   " "};
-        scenario_key(names[static_cast<int>(key)], shift);
+        if (scenario_press(names[static_cast<int>(key)], shift)) {
+            return;
+        }
+        if (key == TKey::Tab) {
+            scenario_tab(shift);
+        } else {
+            ADD_FAILURE() << "the browser did not press " << names[static_cast<int>(key)];
+        }
     }
     void Type(const char* text) override { scenario_type(text); }
 
-    int CheckedItem(const TRadioGroup& group) override {
-        const val radios = Radios(group);
-        const int count = radios["length"].as<int>();
-        for (int i = 0; i < count; ++i) {
-            if (radios[static_cast<unsigned>(i)]["checked"].as<bool>()) {
-                return i;
-            }
-        }
-        return -1;
+    bool Checked(const TButtonControl& button) override {
+        return InputOf(button)["checked"].as<bool>();
     }
     String Text(const TLabeledEdit& edit) override {
         return ElementOf(edit)["value"].as<std::string>();
@@ -323,29 +334,21 @@ public:
                 style["textDecorationLine"].as<std::string>().find("underline") !=
                     std::string::npos};
     }
-    const TControl* Focus(int* item) override {
-        const val active = val::global("document")["activeElement"];
-        if (item != nullptr) {
-            *item = -1;
-        }
-        if (active.isNull() || form_ == nullptr ||
-            !ElementOf(*form_).call<bool>("contains", active)) {
+    // The control whose element is the focused one or holds it (a button's
+    // row holds its input), inside the window.
+    const TControl* FocusedControl() override {
+        if (form_ == nullptr) {
             return nullptr;
         }
-        if (active["type"].isString() && active["type"].as<std::string>() == "radio") {
-            const val fieldset = active.call<val>("closest", val("fieldset"));
-            const TControl* group = ControlOf(*form_, fieldset);
-            if (item != nullptr && group != nullptr) {
-                const val radios = Radios(static_cast<const TRadioGroup&>(*group));
-                for (int i = 0; i < radios["length"].as<int>(); ++i) {
-                    if (radios[static_cast<unsigned>(i)].strictlyEquals(active)) {
-                        *item = i;
-                    }
-                }
+        const val& window = ElementOf(*form_);
+        for (val e = val::global("document")["activeElement"];
+             !e.isNull() && !e.strictlyEquals(window) && window.call<bool>("contains", e);
+             e = e["parentElement"]) {
+            if (const TControl* control = ControlOf(*form_, e)) {
+                return control;
             }
-            return group;
         }
-        return ControlOf(*form_, active);
+        return nullptr;
     }
     bool Minimized(const TForm&) override { return false; }
     bool InPage() const override { return true; }

@@ -1,9 +1,10 @@
 // Runs the window scenarios, compiled for the browser, in a page of
 // Debian's headless Chromium (or, with --engine firefox, Firefox ESR), and
-// ends with their result: status 0 when
-// every test passed, 1 otherwise. What the tests print is passed on as it
-// comes. A tiny server on 127.0.0.1 serves the page, the program and the
-// window's font, nothing else, and the browser resolves no other host.
+// ends with their result: status 0 when every test passed, 1 otherwise.
+// What the tests print is passed on as it comes; the keys they press, the
+// browser presses. A tiny server on 127.0.0.1 serves the page, the program
+// and the window's font, nothing else, and the browser resolves no other
+// host.
 //
 // With --screen WIDTHxHEIGHT the page is a phone's of that size, with touch
 // (the window then takes its touch layout below 480 pixels across; Chromium
@@ -75,6 +76,38 @@ try {
       settle(false);
     });
     page.on('crash', () => settle(false));
+  });
+  // The driver's keys, pressed by the browser as a visitor's keyboard
+  // presses them (Chromium over the DevTools protocol, Firefox over
+  // WebDriver BiDi), the test waiting meanwhile. Resolves with false where
+  // the driver must move the focus itself.
+  //
+  // Tab past the page's last element (first, with Shift) gives the focus
+  // to the browser's own controls, and the next Tab brings it back into the
+  // page at its first (last) element. Headless Chromium has no controls to
+  // stop at, but its window keeps the focus away from the page until the
+  // page is brought back to the front, as the last of a browser's controls
+  // hands it back; until then its next Tab at the page's end would go round
+  // to the other end instead of out. Firefox, even headless, has its
+  // address bar, where BiDi, which puts keys into the page only, cannot
+  // follow: the page never has the browser's focus back, and its Tabs from
+  // then on neither leave nor enter it as a visitor's do. There the driver
+  // plays Tab itself.
+  await page.exposeFunction('scenarioPress', async (key, shift) => {
+    if (key === 'Tab' && values.engine === 'firefox') {
+      return false;
+    }
+    if (shift) {
+      await page.keyboard.down('Shift');
+    }
+    await page.keyboard.press(key);
+    if (shift) {
+      await page.keyboard.up('Shift');
+    }
+    if (key === 'Tab' && await page.evaluate(() => [null, document.body].includes(document.activeElement))) {
+      await page.bringToFront();
+    }
+    return true;
   });
   page.on('console', (message) => {
     (message.type() === 'error' ? process.stderr : process.stdout).write(`${message.text()}\n`);
