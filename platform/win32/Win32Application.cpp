@@ -1,6 +1,7 @@
 // The application object's side on Windows: common controls and the message
-// loop with the dialog keys. COM, for the shell and screen readers, starts
-// only when one of them first needs it.
+// loop with the dialog keys, but for Tab, which the controls report. COM,
+// for the shell and screen readers, starts only when one of them first
+// needs it.
 
 #include "Win32Window.h"
 
@@ -10,16 +11,25 @@ namespace platform::win32 {
 
 namespace {
 
-// Tab, the arrow keys, Alt+letter: the dialog manager handles them for the
-// top-level window the message is for.
+// Tab moves the focus by the form's keyboard order: the key goes, as it
+// came, to the window with the focus, which reports it to its control (and
+// makes no character of it). The dialog manager never sees it, since it
+// would move the focus by its own order. It still has the other dialog keys
+// for the top-level window the message is for: Enter and Escape, which it
+// turns into commands the form leaves alone (an edit box would otherwise
+// beep at them). Every control of ours that takes the focus wants the
+// arrows for itself.
 bool Dispatch(MSG& msg) {
-    if (msg.hwnd != nullptr) {
+    const bool tab = msg.message == WM_KEYDOWN && msg.wParam == VK_TAB;
+    if (!tab && msg.hwnd != nullptr) {
         HWND top = GetAncestor(msg.hwnd, GA_ROOT);
         if (top != nullptr && IsDialogMessageW(top, &msg)) {
             return true;
         }
     }
-    TranslateMessage(&msg);
+    if (!tab) {
+        TranslateMessage(&msg);
+    }
     DispatchMessageW(&msg);
     return true;
 }

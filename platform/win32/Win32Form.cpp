@@ -180,9 +180,10 @@ public:
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
 
-    // The dialog manager's Tab follows the z-order of each window's
-    // children: every control goes right after the one before it in the
-    // keyboard order that shares its parent, the first of each at the top.
+    // Screen readers walk each window's children in their z-order, as the
+    // dialog manager's keys would: every control goes right after the one
+    // before it in the keyboard order that shares its parent, the first of
+    // each at the top. (Tab itself is the form's: TForm::SelectNext.)
     // Before the controls have their windows, the order waits for them.
     void SetTabOrder(const std::vector<backend::ControlPeer*>& order) override {
         if (!childrenMade_) {
@@ -288,7 +289,7 @@ public:
     void SetWindowState(TWindowState state) override {
         HWND hwnd = Window();
         if (state == wsMinimized && !IsIconic(hwnd)) {
-            form_.Deactivated(); // as the system menu's Minimize does
+            Minimizing(); // as the system menu's Minimize does
         }
         static constexpr int commands[] = {SW_RESTORE, SW_MINIMIZE, SW_MAXIMIZE};
         ShowWindow(hwnd, commands[state]);
@@ -327,37 +328,37 @@ public:
             return TRUE;
         }
         case WM_ACTIVATE:
-            // While it still has it, the form learns where the focus was;
-            // the window's own activation, once it is restored, gives it back.
+            // The window loses the user's attention: the form learns where
+            // the focus was.
             if (LOWORD(wParam) == WA_INACTIVE) {
                 form_.Deactivated();
                 return 0;
             }
-            if (IsIconic(hwnd_)) {
-                break;
-            }
-            // Not the system's way of putting the focus on the window
-            // itself: it stays in (or goes back to) the control that has it.
-            if (form_.Activated()) {
-                return 0;
-            }
+            // Activated, the window takes the focus itself, the system's
+            // way (unless it is minimized), and hears of it below; but not
+            // from a control of its own that has it already (given back as
+            // the window was restored, or clicked).
             if (HWND focus = GetFocus(); focus != nullptr && IsChild(hwnd_, focus)) {
                 return 0;
             }
             break;
         case WM_SETFOCUS:
-            // Activated while still minimized, the window took the focus
-            // itself once restored: it goes on to the control that had it.
-            if (form_.Activated()) {
+            // The system has given the window the keyboard back, on the
+            // window itself, as it was activated or restored: the form
+            // gives the focus to the control that had it; with none, it
+            // stays on the window, as Windows leaves it.
+            form_.Activated();
+            return 0;
+        case WM_KEYDOWN:
+            // With nothing of its own focused, the window itself has the
+            // keyboard: Tab goes into its keyboard order at either end.
+            if (wParam == VK_TAB && form_.KeyDown(TKey::Tab, GetKeyState(VK_SHIFT) < 0)) {
                 return 0;
             }
             break;
         case WM_SYSCOMMAND:
-            // Minimizing moves the focus away before anything tells the
-            // window it lost the user's attention (a window stays active
-            // while minimized where there is no window manager to say so).
             if ((wParam & 0xFFF0) == SC_MINIMIZE) {
-                form_.Deactivated();
+                Minimizing();
             }
             break;
         case WM_DPICHANGED: {
@@ -417,6 +418,13 @@ private:
         }
         SetTabOrder(std::exchange(tabOrder_, {}));
     }
+
+    // A window being minimized loses the user's attention, and the form
+    // hears of it before the focus leaves its control: Windows takes it away
+    // as it minimizes the window (Wine without a window manager only as it
+    // restores it), and a window that stays active while minimized, where no
+    // window manager activates another, is never told it was deactivated.
+    void Minimizing() { form_.Deactivated(); }
 
     // The bounds are those of the client area, in device pixels; the frame
     // around them is the system's at the window's density.

@@ -1,16 +1,15 @@
 // The native windows behind the standard controls: static text for labels,
-// group boxes for frames and radio groups, an edit box for the price. Each
-// applies what its control tells it, already in device pixels, and reports
-// the user's input back; what the input does is the control's business.
+// group boxes for frames (a radio group's among them), buttons for the
+// choices a frame holds, an edit box for the price. Each applies what its
+// control tells it, already in device pixels, and reports the user's input
+// back; what the input does is the control's business.
 
 #include "Win32Window.h"
 
 #include <commctrl.h>
 
-#include <algorithm>
-#include <optional>
 #include <string>
-#include <vector>
+#include <utility>
 
 namespace platform::win32 {
 
@@ -22,9 +21,30 @@ int CaptionEndOf(std::wstring_view caption, HFONT font) {
     return MetricsOf(font).tmAveCharWidth + TextExtentOf(font, caption).Width;
 }
 
+// The arrow keys: a control that has the focus acts on them itself (a
+// radio button's group moves the choice), or leaves them be.
+bool ToArrow(WPARAM virtualKey, TKey& key) {
+    switch (virtualKey) {
+    case VK_UP:
+        key = TKey::Up;
+        return true;
+    case VK_DOWN:
+        key = TKey::Down;
+        return true;
+    case VK_LEFT:
+        key = TKey::Left;
+        return true;
+    case VK_RIGHT:
+        key = TKey::Right;
+        return true;
+    default:
+        return false;
+    }
+}
+
 // One line of static text that reports the mouse: enter, leave, a click and
 // the second press of a double click. As a link it is a tab stop, draws a
-// focus rectangle while it has the focus, passes Enter and Space to its
+// focus rectangle while it has the focus, passes Enter, Space and the arrows to its
 // control and is announced as a link; its colours stay what the control's
 // font says.
 class LabelPeer final : public FocusChildPeer<backend::LabelPeer> {
@@ -105,7 +125,8 @@ public:
             return false;
         case WM_GETDLGCODE:
             // The dialog manager would take Enter for the window's default
-            // button; a link wants Enter and Space for itself.
+            // button and move the focus along the frame's links with the
+            // arrows; a link wants them all for its control.
             result = CallOriginal(Window(), message, wParam, lParam);
             if (link_ && WantsKey(reinterpret_cast<const MSG*>(lParam))) {
                 result |= DLGC_WANTMESSAGE;
@@ -167,7 +188,7 @@ private:
             key = TKey::Space;
             return true;
         default:
-            return false;
+            return ToArrow(virtualKey, key);
         }
     }
 
@@ -201,117 +222,18 @@ private:
     static inline LabelPeer* pointed_ = nullptr;
 };
 
-// A captioned frame. It holds child windows, so it passes their
-// notifications on and lets the dialog keys reach them.
-class GroupBoxPeer final : public ChildPeer<backend::GroupBoxPeer> {
+// A captioned frame, the parent of the windows of the controls it holds:
+// it passes their notifications and colour requests on to their peers and
+// lets the dialog keys reach them. A frame of choices is the same group box:
+// screen readers meet a grouping named by its caption, holding the radio
+// buttons of its items.
+class FramePeer final : public ChildPeer<backend::FramePeer> {
 public:
-    explicit GroupBoxPeer(TGroupBox& control)
+    explicit FramePeer(TGroupBox& control)
         : ChildPeer(control, L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT) {}
 
     void SetCaption(const String& caption) override { SetText(Widen(caption)); }
     int CaptionExtent() const override { return CaptionEndOf(Text(), Font()); }
-};
-
-// A group box of auto radio buttons, each where the control places it. The
-// first button starts the group and the control names the one tab stop, so
-// Tab enters the group once. The arrow keys go to the control, which moves
-// the choice round the group: the dialog manager would move it on past the
-// last item into whatever control follows, up to the next one that starts a
-// group. The buttons' own checking, by mouse, stays the system's, and each
-// pick is reported to the control.
-class RadioGroupPeer final : public ChildPeer<backend::RadioGroupPeer> {
-public:
-    explicit RadioGroupPeer(TRadioGroup& control)
-        : ChildPeer(control, L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT),
-          group_(control) {}
-
-    void SetCaption(const String& caption) override { SetText(Widen(caption)); }
-    int CaptionExtent() const override { return CaptionEndOf(Text(), Font()); }
-
-    // The frame's font is its caption's; each button keeps its own.
-    void SetItemFont(int index, const TFontData& font) override {
-        if (Item* item = ItemAt(index)) {
-            if (item->FontData == font && item->Font != nullptr) {
-                return;
-            }
-            SharedFont fresh = FontFor(font);
-            if (item->Button != nullptr) {
-                SendMessageW(item->Button, WM_SETFONT, reinterpret_cast<WPARAM>(Get(fresh)), TRUE);
-            }
-            item->FontData = font;
-            item->Font = std::move(fresh);
-        }
-    }
-
-    // The circle, the gap after it and the text, with room for the focus
-    // rectangle the button draws round its text.
-    int ItemExtent(int index) const override {
-        const Item* item = ItemAt(index);
-        if (item == nullptr) {
-            return 0;
-        }
-        HFONT font = item->Font != nullptr ? Get(item->Font) : Font();
-        return GetSystemMetrics(SM_CXMENUCHECK) + MetricsOf(font).tmAveCharWidth / 2 +
-               TextExtentOf(font, item->Text).Width + 2;
-    }
-
-    void SetItems(const std::vector<String>& items) override {
-        for (Item& item : items_) {
-            if (item.Button != nullptr) {
-                Disown(item.Button);
-                DestroyWindow(item.Button);
-            }
-        }
-        items_.clear();
-        for (const String& text : items) {
-            items_.emplace_back().Text = Widen(text);
-        }
-        if (HasWindow()) {
-            MakeButtons();
-        }
-    }
-
-    void SetItemBounds(int index, const TRect& b) override {
-        if (Item* item = ItemAt(index); item != nullptr && item->Place != b) {
-            item->Place = b; // handed the same again as the controls settle, it stays
-            if (item->Button != nullptr) {
-                SetWindowPos(item->Button, nullptr, b.Left, b.Top, b.Width, b.Height,
-                             SWP_NOZORDER | SWP_NOACTIVATE);
-            }
-        }
-    }
-
-    // BM_SETCHECK sends no notification: nothing reports back to the control.
-    void SetChecked(int index) override {
-        checked_ = index;
-        for (std::size_t i = 0; i < items_.size(); ++i) {
-            if (HWND button = items_[i].Button) {
-                const WPARAM state = static_cast<int>(i) == index ? BST_CHECKED : BST_UNCHECKED;
-                if (static_cast<WPARAM>(SendMessageW(button, BM_GETCHECK, 0, 0)) != state) {
-                    SendMessageW(button, BM_SETCHECK, state, 0);
-                }
-            }
-        }
-    }
-
-    void SetTabStop(int index) override {
-        tabStop_ = index;
-        for (std::size_t i = 0; i < items_.size(); ++i) {
-            if (HWND button = items_[i].Button) {
-                SetWindowStyleBit(button, WS_TABSTOP, static_cast<int>(i) == index);
-            }
-        }
-    }
-
-    void FocusItem(int index) override {
-        Window(); // the buttons come with it
-        if (const Item* item = ItemAt(index); item != nullptr && item->Button != nullptr) {
-            ::SetFocus(item->Button);
-        }
-    }
-
-    int FocusedItem() const override { return IndexOf(GetFocus()); }
-
     int CaptionHeight() const override { return TextHeightOf(Font()); }
 
     // A themed button has its parent paint the background into the
@@ -322,7 +244,7 @@ public:
     // window's first paint under Wine.
     //
     // Otherwise the frame selects its caption's font into the context, and
-    // Wine leaves it so: the item would be drawn in the frame's font rather
+    // Wine leaves it so: a button would be drawn in the frame's font rather
     // than its own. The frame gives the context back as it found it.
     bool Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
         if (message == WM_PRINTCLIENT && lParam == PRF_CLIENT && wParam != 0) {
@@ -341,120 +263,124 @@ public:
         }
         return ChildWindow::Message(message, wParam, lParam, result);
     }
+};
 
-    void Command(HWND from, WORD code) override {
-        // An auto radio button has checked itself by now, by mouse or by
-        // the dialog manager's arrow keys.
-        if (const int index = IndexOf(from); index >= 0 && code == BN_CLICKED) {
-            group_.ItemPicked(index);
+// A button of its control's style, with its own font, in the place its
+// control gives it (a radio button's whole row). It is never an automatic
+// one: a click, or Space, comes as BN_CLICKED and goes to the control, which
+// says what is checked; BM_SETCHECK, which notifies no one, shows it. The
+// arrow keys go to the control too (a radio button hands them to its
+// group): the dialog manager would move the focus on past the last item
+// into whatever control follows. The first radio button of a frame starts
+// its group, as a dialog's radio buttons do, and only the one the control
+// names is a tab stop.
+class ButtonPeer final : public FocusChildPeer<backend::ButtonPeer> {
+public:
+    explicit ButtonPeer(TButtonControl& control)
+        : FocusChildPeer(control, L"BUTTON", StyleOf(control)), style_(control.Style()) {}
+
+    void SetCaption(const String& caption) override { SetText(Widen(caption)); }
+
+    void SetChecked(bool checked) override {
+        checked_ = checked;
+        if (HasWindow()) {
+            const WPARAM state = checked ? BST_CHECKED : BST_UNCHECKED;
+            if (static_cast<WPARAM>(SendMessageW(Window(), BM_GETCHECK, 0, 0)) != state) {
+                SendMessageW(Window(), BM_SETCHECK, state, 0);
+            }
+        }
+    }
+
+    void SetTabStop(bool tabStop) override { SetStyleBit(WS_TABSTOP, tabStop); }
+
+    // A radio button or a check box: the mark, the gap after it and the
+    // text, with room for the focus rectangle the button draws round its
+    // text. A push button: the text between its edges.
+    int Extent() const override {
+        HFONT font = Font();
+        const int text = TextExtentOf(font, Text()).Width;
+        const int average = MetricsOf(font).tmAveCharWidth;
+        if (style_ == TButtonStyle::Push) {
+            return text + 2 * (average + GetSystemMetrics(SM_CXEDGE));
+        }
+        return GetSystemMetrics(SM_CXMENUCHECK) + average / 2 + text + 2;
+    }
+
+    // Windows' radio button reports a click as it takes the focus unless
+    // it is checked (a dialog's way of picking the item the keyboard moves
+    // to): that is no click of the user's, and the control picks nothing
+    // on it. A mouse press takes the focus too, and the click follows as
+    // the button goes up.
+    void Command(HWND, WORD code) override {
+        if (code == BN_CLICKED && !focusing_) {
+            control_.Click();
+        }
+    }
+
+    bool Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
+        TKey key{};
+        switch (message) {
+        case WM_SETFOCUS: {
+            const bool outer = std::exchange(focusing_, true);
+            result = CallOriginal(Window(), message, wParam, lParam);
+            focusing_ = outer;
+            return true;
+        }
+        case WM_GETDLGCODE: {
+            const auto* msg = reinterpret_cast<const MSG*>(lParam);
+            result = CallOriginal(Window(), message, wParam, lParam);
+            if (msg != nullptr && msg->message == WM_KEYDOWN && ToArrow(msg->wParam, key)) {
+                result |= DLGC_WANTARROWS;
+            }
+            return true;
+        }
+        case WM_KEYDOWN:
+            if (ToArrow(wParam, key) && control_.KeyDown(key, GetKeyState(VK_SHIFT) < 0)) {
+                result = 0;
+                return true;
+            }
+            return false;
+        default:
+            return ChildWindow::Message(message, wParam, lParam, result);
         }
     }
 
 private:
-    static bool ToKey(WPARAM virtualKey, TKey& key) {
-        switch (virtualKey) {
-        case VK_UP:
-            key = TKey::Up;
-            return true;
-        case VK_DOWN:
-            key = TKey::Down;
-            return true;
-        case VK_LEFT:
-            key = TKey::Left;
-            return true;
-        case VK_RIGHT:
-            key = TKey::Right;
-            return true;
-        default:
-            return false;
-        }
-    }
-
-    static LRESULT ItemMessage(ChildWindow& owner, HWND hwnd, UINT message, WPARAM wParam,
-                               LPARAM lParam) {
-        auto& peer = static_cast<RadioGroupPeer&>(owner);
-        TKey key{};
-        switch (message) {
-        case WM_GETDLGCODE: {
-            const auto* msg = reinterpret_cast<const MSG*>(lParam);
-            const LRESULT code = CallOriginal(hwnd, message, wParam, lParam);
-            return msg != nullptr && msg->message == WM_KEYDOWN && ToKey(msg->wParam, key)
-                       ? code | DLGC_WANTARROWS
-                       : code;
-        }
-        case WM_KEYDOWN:
-            if (ToKey(wParam, key) && peer.control_.KeyDown(key, GetKeyState(VK_SHIFT) < 0)) {
-                return 0;
-            }
-            break;
-        case WM_NCDESTROY:
-            if (Item* item = peer.ItemAt(peer.IndexOf(hwnd))) {
-                item->Button = nullptr;
-            }
-            break;
-        default:
+    static DWORD StyleOf(const TButtonControl& control) {
+        switch (control.Style()) {
+        case TButtonStyle::Push:
+            return BS_PUSHBUTTON;
+        case TButtonStyle::Check:
+            return BS_CHECKBOX;
+        case TButtonStyle::Radio:
             break;
         }
-        return CallOriginal(hwnd, message, wParam, lParam);
+        return BS_RADIOBUTTON | (FirstRadioOfParent(control) ? WS_GROUP : 0);
     }
 
-    // One radio button: what the control told it, and its window once made.
-    struct Item {
-        std::wstring Text;
-        std::optional<TFontData> FontData;
-        SharedFont Font;
-        TRect Place; // a button is made with no size
-        HWND Button = nullptr;
-    };
-
-    void Created() override { MakeButtons(); }
-
-    // The buttons, each made once in its place with its text, font, check
-    // and tab stop; the first starts the group.
-    void MakeButtons() {
-        for (std::size_t i = 0; i < items_.size(); ++i) {
-            Item& item = items_[i];
-            const bool first = i == 0;
-            const int index = static_cast<int>(i);
-            const DWORD style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON |
-                                (first ? WS_GROUP : 0) | (index == tabStop_ ? WS_TABSTOP : 0);
-            const TRect& b = item.Place;
-            item.Button = CreateWindowExW(0, L"BUTTON", item.Text.c_str(), style, b.Left, b.Top,
-                                          b.Width, b.Height, Window(),
-                                          reinterpret_cast<HMENU>(static_cast<UINT_PTR>(i + 1)),
-                                          GetModuleHandleW(nullptr), nullptr);
-            if (item.Button == nullptr) {
-                continue;
+    // The control is among its parent's children by now, the last of them.
+    static bool FirstRadioOfParent(const TButtonControl& control) {
+        if (control.Parent() == nullptr) {
+            return true;
+        }
+        for (const TControl* sibling : control.Parent()->Controls()) {
+            if (const auto* button = dynamic_cast<const TButtonControl*>(sibling);
+                button != nullptr && button->Style() == TButtonStyle::Radio) {
+                return button == &control;
             }
-            HFONT font = item.Font != nullptr ? Get(item.Font) : Font();
-            SendMessageW(item.Button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-            if (index == checked_) {
-                SendMessageW(item.Button, BM_SETCHECK, BST_CHECKED, 0);
-            }
-            Adopt(item.Button, ItemMessage);
+        }
+        return true;
+    }
+
+    void Created() override {
+        if (checked_) {
+            SendMessageW(Window(), BM_SETCHECK, BST_CHECKED, 0);
         }
     }
 
-    Item* ItemAt(int index) {
-        return index >= 0 && index < static_cast<int>(items_.size())
-                   ? &items_[static_cast<std::size_t>(index)]
-                   : nullptr;
-    }
-    const Item* ItemAt(int index) const { return const_cast<RadioGroupPeer*>(this)->ItemAt(index); }
-
-    int IndexOf(HWND button) const {
-        if (button == nullptr) {
-            return -1;
-        }
-        const auto at = std::find_if(items_.begin(), items_.end(),
-                                     [button](const Item& item) { return item.Button == button; });
-        return at == items_.end() ? -1 : static_cast<int>(at - items_.begin());
-    }
-
-    TRadioGroup& group_;
-    std::vector<Item> items_;
-    int checked_ = -1;
-    int tabStop_ = -1;
+    TButtonStyle style_;
+    bool checked_ = false;
+    bool focusing_ = false; // while the system gives the button the focus
 };
 
 // A single-line edit box; read-only, its text can still be selected and copied.
@@ -510,11 +436,11 @@ namespace platform::backend {
 std::unique_ptr<LabelPeer> CreatePeer(TLabel& label) {
     return std::make_unique<win32::LabelPeer>(label);
 }
-std::unique_ptr<GroupBoxPeer> CreatePeer(TGroupBox& box) {
-    return std::make_unique<win32::GroupBoxPeer>(box);
+std::unique_ptr<FramePeer> CreatePeer(TGroupBox& box) {
+    return std::make_unique<win32::FramePeer>(box);
 }
-std::unique_ptr<RadioGroupPeer> CreatePeer(TRadioGroup& group) {
-    return std::make_unique<win32::RadioGroupPeer>(group);
+std::unique_ptr<ButtonPeer> CreatePeer(TButtonControl& button) {
+    return std::make_unique<win32::ButtonPeer>(button);
 }
 std::unique_ptr<EditPeer> CreatePeer(TLabeledEdit& edit) {
     return std::make_unique<win32::EditPeer>(edit);

@@ -144,13 +144,12 @@ ChildWindow::ChildWindow(TControl& control, const wchar_t* windowClass, DWORD st
 }
 
 namespace {
-// Each of our child windows: the peer it belongs to, what handles its
-// messages, and its class's own window procedure. Kept in the process: the
-// window's user data or properties would cost a round trip to the window
-// system for every window made and every message.
+// Each of our child windows: the peer it belongs to and its class's own
+// window procedure. Kept in the process: the window's user data or
+// properties would cost a round trip to the window system for every window
+// made and every message.
 struct Adopted {
     ChildWindow* Peer;
-    ChildWindow::Handler Handler;
     WNDPROC Original;
 };
 
@@ -160,22 +159,18 @@ std::unordered_map<HWND, Adopted>& Owners() {
 }
 } // namespace
 
+// The window goes back to its class's procedure before it is destroyed,
+// since the peer will not be there to hear of it.
 ChildWindow::~ChildWindow() {
     form_.Unregister(*this);
-    std::vector<HWND> own;
-    for (const auto& [hwnd, adopted] : Owners()) {
-        if (adopted.Peer == this) {
-            own.push_back(hwnd);
-        }
+    if (hwnd_ == nullptr) {
+        return;
     }
-    // Each window goes back to its class's procedure before it is
-    // destroyed, since the peer will not be there to hear of it.
-    for (HWND hwnd : own) {
-        Disown(hwnd);
+    if (const auto owner = Owners().find(hwnd_); owner != Owners().end()) {
+        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(owner->second.Original));
+        Owners().erase(owner);
     }
-    if (hwnd_ != nullptr) {
-        DestroyWindow(hwnd_);
-    }
+    DestroyWindow(hwnd_);
 }
 
 HWND ChildWindow::Window() const {
@@ -196,25 +191,14 @@ void ChildWindow::Create() {
     if (hwnd_ == nullptr) {
         return;
     }
-    Adopt(hwnd_, OwnWindow);
+    const auto original =
+        reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd_, GWLP_WNDPROC)); // the process's own
+    Owners()[hwnd_] = {this, original};
+    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Route));
     if (HFONT font = Font()) {
         SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
     Created();
-}
-
-void ChildWindow::Adopt(HWND hwnd, Handler handler) {
-    const auto original =
-        reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC)); // the process's own
-    Owners()[hwnd] = {this, handler, original};
-    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Route));
-}
-
-void ChildWindow::Disown(HWND hwnd) {
-    if (const auto owner = Owners().find(hwnd); owner != Owners().end()) {
-        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(owner->second.Original));
-        Owners().erase(owner);
-    }
 }
 
 ChildWindow* ChildWindow::FromWindow(HWND hwnd) {
@@ -230,13 +214,11 @@ LRESULT ChildWindow::CallOriginal(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 }
 
 LRESULT CALLBACK ChildWindow::Route(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto owner = Owners().find(hwnd);
-    if (owner == Owners().end()) {
+    ChildWindow* peer = FromWindow(hwnd);
+    if (peer == nullptr) {
         return DefWindowProcW(hwnd, message, wParam, lParam); // not ours (cannot happen)
     }
-    // The table may grow while the handler runs: copy the entry out.
-    const Adopted adopted = owner->second;
-    const LRESULT result = adopted.Handler(*adopted.Peer, hwnd, message, wParam, lParam);
+    const LRESULT result = peer->OwnWindow(hwnd, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         Owners().erase(hwnd); // the window's last message
     }
@@ -308,15 +290,18 @@ bool ChildWindow::Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
     return RouteToChild(message, wParam, lParam, result);
 }
 
-LRESULT ChildWindow::OwnWindow(ChildWindow& peer, HWND hwnd, UINT message, WPARAM wParam,
-                               LPARAM lParam) {
+LRESULT ChildWindow::OwnWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCDESTROY) {
         // The window goes with its parent; the peer must not destroy it again.
-        peer.hwnd_ = nullptr;
+        hwnd_ = nullptr;
         return CallOriginal(hwnd, message, wParam, lParam);
     }
+    if (message == WM_KEYDOWN && wParam == VK_TAB &&
+        control_.KeyDown(TKey::Tab, GetKeyState(VK_SHIFT) < 0)) {
+        return 0;
+    }
     LRESULT result = 0;
-    if (peer.Message(message, wParam, lParam, result)) {
+    if (Message(message, wParam, lParam, result)) {
         return result;
     }
     return CallOriginal(hwnd, message, wParam, lParam);

@@ -171,9 +171,10 @@ void SetWindowStyleBit(HWND hwnd, DWORD bit, bool on);
 
 // The native side of a peer that is one child window of its parent's window:
 // the window itself, its text, style, place and font, and what the window
-// and its own children report. The peer's window sends its messages here,
-// and so does every further window the peer adopts (a radio group's
-// buttons).
+// and its own children report. The peer's window sends its messages here.
+// Tab, pressed on the window, goes to its control as a key: the form moves
+// the focus by its own keyboard order (the message loop keeps the key from
+// the dialog manager).
 //
 // A window of ours runs the peer's handler in place of its class's window
 // procedure, which the handler calls on (CallOriginal) for what it leaves
@@ -183,10 +184,12 @@ void SetWindowStyleBit(HWND hwnd, DWORD bit, bool on);
 // to the window system, a thousand of them before the window first shows.
 //
 // The window is made when first needed: as the form is first shown, or
-// earlier when something asks for it. Until then the peer only keeps what
-// it is told, so the window is made once, in its place, with its text and
-// font: under Wine every change to a window that exists is a round trip to
-// the window system, and settling controls hand their peers several.
+// earlier when something asks for it, its parent's first (the form makes
+// its children's in the order the controls were made, so a frame's comes
+// before those of the controls it holds). Until then the peer only keeps
+// what it is told, so the window is made once, in its place, with its text
+// and font: under Wine every change to a window that exists is a round trip
+// to the window system, and settling controls hand their peers several.
 class ChildWindow {
 public:
     virtual ~ChildWindow();
@@ -197,9 +200,9 @@ public:
     HWND Window() const;
     bool HasWindow() const { return hwnd_ != nullptr; }
 
-    // A window of this peer sent its parent a notification.
+    // The peer's window sent its parent a notification.
     virtual void Command(HWND from, WORD code);
-    // The colours a static or button window of this peer paints with;
+    // The colours the peer's static or button window paints with;
     // nullptr: the system's.
     virtual HBRUSH ChildColors(HWND child, HDC dc);
     // A message to the peer's own window; true when handled.
@@ -208,23 +211,11 @@ public:
     // The peer behind one of our windows.
     static ChildWindow* FromWindow(HWND hwnd);
 
-    // What a window of this peer does with a message; it hands what it
-    // leaves alone to CallOriginal.
-    using Handler = LRESULT (*)(ChildWindow& peer, HWND hwnd, UINT message, WPARAM wParam,
-                                LPARAM lParam);
-
 protected:
     // A window of this class and style inside the parent control's window.
     ChildWindow(TControl& control, const wchar_t* windowClass, DWORD style, DWORD exStyle = 0);
     // The window has just been made: what only the peer holds goes to it.
     virtual void Created() {}
-    // Marks a further window (e.g. a radio button) as this peer's: its
-    // messages go to the handler first. After WM_NCDESTROY the window is
-    // no longer the peer's.
-    void Adopt(HWND hwnd, Handler handler);
-    // Before such a window goes while the peer stays: its class's own
-    // procedure takes over again.
-    void Disown(HWND hwnd);
     // The window procedure of the window's class, for what a handler
     // leaves to it.
     static LRESULT CallOriginal(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -242,8 +233,7 @@ protected:
 private:
     void Create();
     static LRESULT CALLBACK Route(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT OwnWindow(ChildWindow& peer, HWND hwnd, UINT message, WPARAM wParam,
-                             LPARAM lParam);
+    LRESULT OwnWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     const wchar_t* windowClass_;
     DWORD style_;
     DWORD exStyle_;

@@ -56,26 +56,6 @@ const TControl* ControlOf(const TComponent& owner, HWND hwnd) {
     return nullptr;
 }
 
-// A radio group's items as the screen shows them: its radio buttons, top to
-// bottom.
-std::vector<HWND> ItemsOf(const TRadioGroup& group) {
-    std::vector<HWND> items;
-    for (HWND child = GetWindow(WindowOf(group), GW_CHILD); child != nullptr;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-        const auto type = static_cast<UINT>(GetWindowLongPtrW(child, GWL_STYLE)) & BS_TYPEMASK;
-        if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
-            items.push_back(child);
-        }
-    }
-    auto top = [](HWND hwnd) {
-        RECT r{};
-        GetWindowRect(hwnd, &r);
-        return r.top;
-    };
-    std::sort(items.begin(), items.end(), [&](HWND a, HWND b) { return top(a) < top(b); });
-    return items;
-}
-
 RECT ScreenRect(HWND hwnd) {
     RECT r{};
     GetWindowRect(hwnd, &r);
@@ -175,18 +155,19 @@ public:
         })) << "the window did not come to the front";
     }
 
-    void ClickItem(TRadioGroup& group, int index, Spot spot) override {
-        const std::vector<HWND> items = ItemsOf(group);
-        ASSERT_LT(static_cast<std::size_t>(index), items.size());
-        const RECT row = ScreenRect(items[static_cast<std::size_t>(index)]);
-        const LONG y = (row.top + row.bottom) / 2;
-        // On the caption just right of the circle, or at the far end of the row.
-        const LONG x =
-            spot == Spot::Caption ? row.left + GetSystemMetrics(SM_CXMENUCHECK) + 6 : row.right - 2;
-        ClickAt({x, y}, 1);
+    // A button's row reacts anywhere: on the caption just right of its mark,
+    // or at the row's far end. Anything else, in its middle.
+    void Click(TControl& control, Spot spot) override {
+        const RECT place = ScreenRect(WindowOf(control));
+        const LONG y = (place.top + place.bottom) / 2;
+        if (spot == Spot::RowEnd) {
+            ClickAt({place.right - 2, y}, 1);
+        } else if (dynamic_cast<const TButtonControl*>(&control) != nullptr) {
+            ClickAt({place.left + GetSystemMetrics(SM_CXMENUCHECK) + 6, y}, 1);
+        } else {
+            ClickAt(Centre(control), 1);
+        }
     }
-
-    void Click(TControl& control) override { ClickAt(Centre(control), 1); }
     void DoubleClick(TControl& control) override { ClickAt(Centre(control), 2); }
 
     // Windows tells a window that the mouse has left it in its own time,
@@ -254,14 +235,8 @@ public:
         });
     }
 
-    int CheckedItem(const TRadioGroup& group) override {
-        const std::vector<HWND> items = ItemsOf(group);
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (SendMessageW(items[i], BM_GETCHECK, 0, 0) == BST_CHECKED) {
-                return static_cast<int>(i);
-            }
-        }
-        return -1;
+    bool Checked(const TButtonControl& button) override {
+        return SendMessageW(WindowOf(button), BM_GETCHECK, 0, 0) == BST_CHECKED;
     }
 
     String Text(const TLabeledEdit& edit) override {
@@ -274,27 +249,9 @@ public:
 
     Looks LooksOf(const TLabel& label) override { return LooksOnScreen(WindowOf(label)); }
 
-    const TControl* Focus(int* item) override {
+    const TControl* FocusedControl() override {
         HWND focus = GetFocus();
-        if (item != nullptr) {
-            *item = -1;
-        }
-        if (focus == nullptr) {
-            return nullptr;
-        }
-        if (const TControl* control = ControlOf(*form_, focus)) {
-            return control;
-        }
-        // A radio button: its group is the control, its row the item.
-        const TControl* group = ControlOf(*form_, GetParent(focus));
-        if (const auto* g = dynamic_cast<const TRadioGroup*>(group); g != nullptr) {
-            const std::vector<HWND> items = ItemsOf(*g);
-            const auto at = std::find(items.begin(), items.end(), focus);
-            if (item != nullptr && at != items.end()) {
-                *item = static_cast<int>(at - items.begin());
-            }
-        }
-        return group;
+        return focus != nullptr ? ControlOf(*form_, focus) : nullptr;
     }
 
     bool Minimized(const TForm& form) override { return IsIconic(WindowOf(form)) != FALSE; }
