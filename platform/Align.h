@@ -6,7 +6,7 @@
 // area and the line heights the backend measures, so every backend puts every
 // control in the same place; a backend is only told the result.
 
-#include "Controls.h"
+#include "Control.h"
 
 #include <span>
 #include <vector>

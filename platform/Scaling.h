@@ -6,7 +6,7 @@
 // sizes then follow the text height that font really has there, so the
 // controls grow with their captions whatever the font's own proportions.
 
-#include "Controls.h"
+#include "Control.h"
 #include "Graphics.h"
 
 #include <cstdint>
