@@ -36,7 +36,9 @@ web_test_pkgs=(chromium firefox-esr nginx libnginx-mod-http-brotli-static fonts-
 if ! command -v npm >/dev/null; then
     web_test_pkgs+=(npm)
 fi
-test_pkgs=(googletest libgtest-dev xvfb xauth xfonts-base xdotool xclip x11-utils imagemagick libx11-dev openbox
+# The Qt tests' driver turns Qt's accessibility on as a screen reader does,
+# with a switch of Qt's platform layer (qt6-base-private-dev's headers).
+test_pkgs=(googletest libgtest-dev qt6-base-private-dev xvfb xauth xfonts-base xdotool xclip x11-utils imagemagick libx11-dev openbox
     dbus-daemon dbus-bin at-spi2-core python3-pyatspi procps
     clang libclang-rt-dev
     desktop-file-utils appstream dpkg-dev file zip lintian

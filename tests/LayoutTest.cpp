@@ -4,6 +4,7 @@
 #include "Unit1Layout.h"
 #include "WindowTest.h"
 
+#include <QCheckBox>
 #include <QFontInfo>
 
 #include <vector>
@@ -71,6 +72,13 @@ TEST_F(CalculatorWindow, WidgetsCarryEverySettingOfTheStoredLayout) {
         case Kind::GroupBox:
             EXPECT_EQ(qobject_cast<QGroupBox*>(w)->title(), Q(c.Caption));
             break;
+        case Kind::CheckBox: {
+            auto* box = qobject_cast<QCheckBox*>(w);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->text(), Q(c.Caption));
+            EXPECT_EQ(box->isChecked(), c.Checked);
+            break;
+        }
         case Kind::Label:
             EXPECT_EQ(qobject_cast<QLabel*>(w)->text(), Q(c.Caption));
             EXPECT_EQ(w->cursor().shape(),

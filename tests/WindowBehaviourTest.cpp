@@ -1,13 +1,14 @@
 // What only Qt's widgets can tell: where the window stands on the desktop,
-// the clipboard, the colours a label takes from the palette, and what
-// assistive technology is told. The behaviour every backend shares is in
-// the scenarios (scenarios/Scenarios.cpp).
+// the clipboard, the colours a label takes from the palette, what
+// assistive technology is told, and a check box's native widget. The behaviour every backend shares
+// is in the scenarios (scenarios/Scenarios.cpp).
 
 #include "LinkPanel.h"
 #include "Shell.h"
 #include "WindowTest.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontInfo>
@@ -111,6 +112,34 @@ TEST_F(CalculatorWindow, EveryControlHasARoleAndAName) {
     EXPECT_TRUE(price->state().readOnly);
     QAccessibleInterface* paper = QAccessible::queryAccessibleInterface(Buttons("RadioGroup1")[0]);
     EXPECT_TRUE(paper->state().checked);
+}
+
+// A check box leaves its check to its control: a click, Space and a screen
+// reader's toggle are each reported once, and the box shows what the
+// control sets. Screen readers meet it as a check box.
+TEST_F(CalculatorWindow, ACheckBoxLeavesItsCheckToItsControl) {
+    struct Counting : TCheckBox {
+        using TCheckBox::TCheckBox;
+        void Click() override { ++clicks; }
+        int clicks = 0;
+    };
+    auto* control = new Counting(Form1, Form1);
+    control->SetCaption("С ламинацией");
+    control->SetBounds({8, 280, 120, 17});
+    auto* box = qobject_cast<QCheckBox*>(WidgetOf(*control));
+    ASSERT_NE(box, nullptr);
+    QAccessibleInterface* ai = QAccessible::queryAccessibleInterface(box);
+    EXPECT_EQ(ai->role(), QAccessible::CheckBox);
+    EXPECT_EQ(ai->text(QAccessible::Name), "С ламинацией");
+
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_Space);
+    ai->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(control->clicks, 3);
+    EXPECT_FALSE(box->isChecked());
+    control->SetChecked(true);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(ai->state().checked);
 }
 
 // A screen reader's user opens a link with its press action, exactly as a

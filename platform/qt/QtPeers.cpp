@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionGroupBox>
@@ -363,35 +362,62 @@ private:
     }
 };
 
-// A radio button that leaves its check to its control: its whole row
-// reacts to the mouse, and a click (or Space, or a screen reader's toggle)
-// is reported without checking it, as Qt's own click would have. It is not
-// auto-exclusive either: checking it leaves its siblings as they are, and
-// the one checked can be cleared. The keys the controls act on go to the
-// control first (the arrows to the group, which would otherwise move the
-// focus Qt's way).
-class RadioButton final : public QRadioButton {
+// What a button's accessible interface asks of it, whatever its style.
+class ReportingButton {
 public:
-    RadioButton(TButtonControl& control, QWidget* parent)
-        : QRadioButton(parent), control_(control) {
-        setAutoExclusive(false);
-        connect(this, &QAbstractButton::clicked, this, [this] { control_.Click(); });
+    virtual QAbstractButton& Button() = 0;
+    virtual QAccessible::Role Role() const = 0;
+    // Where the style draws the mark and the caption (a push button: its
+    // bevel), in the button's coordinates.
+    virtual QRect MarkAndCaption() const = 0;
+
+protected:
+    ~ReportingButton() = default;
+};
+
+// How the style draws each kind of button, and what screen readers meet.
+template <typename W> struct ButtonKind;
+template <> struct ButtonKind<QRadioButton> {
+    static constexpr QStyle::SubElement kDrawn = QStyle::SE_RadioButtonClickRect;
+    static constexpr QAccessible::Role kRole = QAccessible::RadioButton;
+};
+template <> struct ButtonKind<QCheckBox> {
+    static constexpr QStyle::SubElement kDrawn = QStyle::SE_CheckBoxClickRect;
+    static constexpr QAccessible::Role kRole = QAccessible::CheckBox;
+};
+template <> struct ButtonKind<QPushButton> {
+    static constexpr QStyle::SubElement kDrawn = QStyle::SE_PushButtonBevel;
+    static constexpr QAccessible::Role kRole = QAccessible::Button;
+};
+
+// A button that leaves its check to its control: its whole place reacts
+// to the mouse, and a click (or Space, or a screen reader's action) is
+// reported without checking or clearing it, as Qt's own click would have.
+// A radio button is not auto-exclusive either: checking it leaves its
+// siblings as they are, and the one checked can be cleared. The keys the
+// controls act on go to the control first (the arrows to a radio group,
+// which would otherwise move the focus Qt's way).
+template <typename W> class ControlButton final : public W, public ReportingButton {
+public:
+    ControlButton(TButtonControl& control, QWidget* parent) : W(parent), control_(control) {
+        this->setAutoExclusive(false);
+        QObject::connect(this, &QAbstractButton::clicked, this, [this] { control_.Click(); });
     }
 
-    // Where the style draws the mark and the caption, in the button's
-    // coordinates.
-    QRect MarkAndCaption() const {
+    QAbstractButton& Button() override { return *this; }
+    QAccessible::Role Role() const override { return ButtonKind<W>::kRole; }
+    QRect MarkAndCaption() const override {
         QStyleOptionButton option;
-        initStyleOption(&option);
-        return style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, this);
+        this->initStyleOption(&option);
+        return this->style()->subElementRect(ButtonKind<W>::kDrawn, &option, this);
     }
 
 protected:
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
     void nextCheckState() override {}
     void keyPressEvent(QKeyEvent* event) override {
         if (!ReportKey(control_, event)) {
-            QRadioButton::keyPressEvent(event);
+            W::keyPressEvent(event);
         }
     }
 
@@ -412,45 +438,47 @@ QString WithoutMnemonic(const QString& caption) {
     return text;
 }
 
-// What assistive technology is told of a radio button: Qt's account of a
-// radio button in an exclusive set, which Qt gives only to an auto-exclusive
-// one (any other checkable button is announced as a check box). Its one
-// action, toggle, picks it as a click does; the control decides the rest.
-class RadioAccessible final : public QAccessibleWidget {
+// What assistive technology is told of a button. Qt gives a radio button's
+// account only to an auto-exclusive one (any other checkable button is
+// announced as a check box), and its toggle action on a check box checks
+// it behind its control's back. Here the role is the button's style, and
+// the one action (toggle for a radio button or a check box, press for a
+// push button) is a click; the control decides the rest.
+class ButtonAccessible final : public QAccessibleWidget {
 public:
-    explicit RadioAccessible(RadioButton* button)
-        : QAccessibleWidget(button, QAccessible::RadioButton) {}
+    explicit ButtonAccessible(ReportingButton& button)
+        : QAccessibleWidget(&button.Button(), button.Role()), button_(button) {}
 
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name && Button()->accessibleName().isEmpty()) {
-            return WithoutMnemonic(Button()->text());
+        if (t == QAccessible::Name && Widget().accessibleName().isEmpty()) {
+            return WithoutMnemonic(Widget().text());
         }
         return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
-        s.checkable = true;
-        s.checked = Button()->isChecked();
-        s.pressed = Button()->isDown();
+        s.checkable = Widget().isCheckable();
+        s.checked = Widget().isChecked();
+        s.pressed = Widget().isDown();
         return s;
     }
     QRect rect() const override {
-        if (!Button()->isVisible()) {
+        if (!Widget().isVisible()) {
             return {};
         }
-        return Button()->MarkAndCaption().translated(Button()->mapToGlobal(QPoint(0, 0)));
+        return button_.MarkAndCaption().translated(Widget().mapToGlobal(QPoint(0, 0)));
     }
     QStringList actionNames() const override {
         QStringList names = QAccessibleWidget::actionNames();
-        if (Button()->isEnabled()) {
-            names.prepend(toggleAction());
+        if (Widget().isEnabled()) {
+            names.prepend(Action());
         }
         return names;
     }
     void doAction(const QString& name) override {
-        if (name == toggleAction()) {
-            if (Button()->isEnabled()) {
-                Button()->click();
+        if (name == Action()) {
+            if (Widget().isEnabled()) {
+                Widget().click();
             }
         } else {
             QAccessibleWidget::doAction(name);
@@ -458,7 +486,9 @@ public:
     }
 
 private:
-    RadioButton* Button() const { return static_cast<RadioButton*>(widget()); }
+    QAbstractButton& Widget() const { return button_.Button(); }
+    QString Action() const { return Widget().isCheckable() ? toggleAction() : pressAction(); }
+    ReportingButton& button_;
 };
 
 QAccessibleInterface* ControlAccessibleFactory(const QString&, QObject* object) {
@@ -468,8 +498,8 @@ QAccessibleInterface* ControlAccessibleFactory(const QString&, QObject* object) 
     if (auto* box = dynamic_cast<EditBox*>(object)) {
         return new EditAccessible(box);
     }
-    if (auto* button = dynamic_cast<RadioButton*>(object)) {
-        return new RadioAccessible(button);
+    if (auto* button = dynamic_cast<ReportingButton*>(object)) {
+        return new ButtonAccessible(*button);
     }
     return nullptr;
 }
@@ -532,21 +562,26 @@ int FramePeer::CaptionHeight() const {
     return static_cast<int>(std::ceil(QFontMetricsF(Native()->font()).height()));
 }
 
-// Only radio buttons are made: the one kind of button the controls have.
-ButtonPeer::ButtonPeer(TButtonControl& control)
-    : WidgetPeer(new RadioButton(control, ParentWidget(control))) {
+template <typename W>
+ButtonPeer<W>::ButtonPeer(TButtonControl& control)
+    : WidgetPeer<backend::ButtonPeer, W>(new ControlButton<W>(control, ParentWidget(control))) {
     InstallAccessibleFactory();
     // Made in a window already on the screen, it shows as the rest do.
-    if (Native()->parentWidget() != nullptr && Native()->parentWidget()->isVisible()) {
-        Native()->show();
+    W* button = this->Native();
+    if (button->parentWidget() != nullptr && button->parentWidget()->isVisible()) {
+        button->show();
     }
 }
 
 // The focus order stops at the tab stop alone; a click still focuses the
 // others.
-void ButtonPeer::SetTabStop(bool tabStop) {
-    Native()->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+template <typename W> void ButtonPeer<W>::SetTabStop(bool tabStop) {
+    this->Native()->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
 }
+
+template class ButtonPeer<QRadioButton>;
+template class ButtonPeer<QCheckBox>;
+template class ButtonPeer<QPushButton>;
 
 EditPeer::EditPeer(TLabeledEdit& control) : WidgetPeer(new EditBox(ParentWidget(control))) {
     InstallAccessibleFactory();
@@ -568,7 +603,15 @@ std::unique_ptr<FramePeer> CreatePeer(TGroupBox& box) {
     return std::make_unique<qt::FramePeer>(box);
 }
 std::unique_ptr<ButtonPeer> CreatePeer(TButtonControl& button) {
-    return std::make_unique<qt::ButtonPeer>(button);
+    switch (button.Style()) {
+    case TButtonStyle::Radio:
+        return std::make_unique<qt::ButtonPeer<QRadioButton>>(button);
+    case TButtonStyle::Check:
+        return std::make_unique<qt::ButtonPeer<QCheckBox>>(button);
+    case TButtonStyle::Push:
+        break;
+    }
+    return std::make_unique<qt::ButtonPeer<QPushButton>>(button);
 }
 std::unique_ptr<EditPeer> CreatePeer(TLabeledEdit& edit) {
     return std::make_unique<qt::EditPeer>(edit);

@@ -7,10 +7,12 @@
 #include "Peer.h"
 #include "QtConvert.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
 
@@ -62,18 +64,20 @@ public:
     int CaptionHeight() const override;
 };
 
-// A native radio button that never checks itself: a click or Space is the
-// control's to act on.
-class ButtonPeer final : public WidgetPeer<backend::ButtonPeer, QRadioButton> {
+// A native button of the control's style (a QRadioButton, a QCheckBox or a
+// QPushButton) that never checks itself: a click or Space is the control's
+// to act on.
+template <typename W> class ButtonPeer final : public WidgetPeer<backend::ButtonPeer, W> {
 public:
     explicit ButtonPeer(TButtonControl& control);
-    void SetCaption(const String& caption) override { Native()->setText(ToQString(caption)); }
-    void SetChecked(bool checked) override { Native()->setChecked(checked); }
+    void SetCaption(const String& caption) override { this->Native()->setText(ToQString(caption)); }
+    void SetChecked(bool checked) override { this->Native()->setChecked(checked); }
     void SetTabStop(bool tabStop) override;
-    // What the style lays out: the circle, the gap and the text.
-    int Extent() const override { return Native()->sizeHint().width(); }
-    void SetFocus() override { Native()->setFocus(Qt::TabFocusReason); }
-    bool Focused() const override { return Native()->hasFocus(); }
+    // What the style lays out: the mark, the gap and the text, or the
+    // push button's bevel round its text.
+    int Extent() const override { return this->Native()->sizeHint().width(); }
+    void SetFocus() override { this->Native()->setFocus(Qt::TabFocusReason); }
+    bool Focused() const override { return this->Native()->hasFocus(); }
 };
 
 class EditPeer final : public WidgetPeer<backend::EditPeer, QLineEdit> {

@@ -2,13 +2,13 @@
 # The window for screen-reader users, over the real accessibility bus: on a
 # session bus of its own (dbus-run-session), with accessibility turned on as
 # a screen reader does, each link is announced as a link with its caption and
-# a Press action, and pressing it opens its address; each click that changes
-# the price says the new price once, wherever the focus is, and starting the
-# window says nothing. On Qt 6.8 and later the price is Qt's announcement
-# (KIND "announcement"); before, it is a notification shown, named by the
-# price (KIND "notification"), whose name can still be read a second later,
-# also when the prices change faster than a reader reads them. The price box
-# then gives a reader the whole price.
+# a Press action, and pressing it opens its address; a new price reaches the
+# bus as a reader hears it. On Qt 6.8 and later it is Qt's announcement
+# (KIND "announcement"); before, a notification shown, named by the price
+# (KIND "notification"), whose name can still be read a second later, also
+# when prices follow each other faster than a reader reads them. The price
+# box then gives a reader the whole price. (Which prices are said, and when,
+# is the window scenarios'.)
 #   atspi.sh PROGRAM SHOP-HOST KIND
 set -euo pipefail
 if [[ -z "${IN_SESSION:-}" ]]; then
@@ -71,17 +71,12 @@ heard_line() {
 # the test then waits until all said so far has been heard ("wait") or goes
 # straight on to the next click ("run": clicks back to back, faster than a
 # reader asks for what it was told). What must have been heard is counted
-# from the listener's start: the window's start and the links said nothing.
+# from the listener's start.
 cases=(
-    "material 3 400  wait"
-    "format   4 1450 wait"
-    "material 0 НЕТ  wait"
-    "format   0 69   wait"
-    "material 1 88   run"
-    "material 2 106  run"
-    "material 3 138  run"
-    "material 4 156  run"
-    "material 5 294  wait"
+    "format   0 69  wait"
+    "material 1 88  run"
+    "material 2 106 run"
+    "material 3 138 wait"
 )
 heard=()
 for case in "${cases[@]}"; do

@@ -16,12 +16,10 @@ keep_picture() {
 }
 
 # Where the touch layout puts things, in its pixels: material rows of 44
-# from 26 down, the row of five formats at 340 (columns of 67 from 14), the
-# price box at 415, all at twice that on the screen.
+# from 26 down, the price box at 415, all at twice that on the screen.
 scale=2
 tap_at() { xdotool mousemove "$((origin_x + scale * $1))" "$((origin_y + scale * $2))" click 1; }
 tap_material() { tap_at 180 $((26 + 44 * $1 + 22)); }
-tap_format() { tap_at $((14 + 67 * $1 + 33)) 340; }
 touch_price_is() {
     [[ $(copied_text mousemove "$((origin_x + scale * 180))" "$((origin_y + scale * 415))" \
         click 1 key ctrl+a ctrl+c) == "$1" ]]
@@ -33,13 +31,10 @@ read -r width height < <(window_size)
 [[ $width -eq 720 && $origin_x -eq 0 && $origin_y -eq 0 ]] ||
     fail "on a phone the window is ${width} wide at $origin_x,$origin_y, not the screen's 720 at 0,0"
 ((height <= 1440)) || fail "on a phone the window is $height high, more than the screen's 1440"
-wait_until 60 touch_price_is 125 || fail "the price box does not show 125 at start"
+# One tap where the touch layout puts a row, answered on the screen (the
+# price of every choice is the window scenarios').
 tap_material 3
 wait_until 60 touch_price_is 400 || fail "a tap on the fourth material did not price 400"
-tap_format 4
-wait_until 60 touch_price_is 1450 || fail "a tap on А0 did not price 1450"
-tap_material 0
-wait_until 60 touch_price_is НЕТ || fail "a tap on the first material did not price НЕТ"
 # The focus back on the formats, so the picture shows no selected text.
 price_box() { import -window "$window" -crop 680x80+20+790 +repage "$1"; }
 price_box_changed() { price_box "$work/box.png" && ! compare -metric AE "$work/selected.png" "$work/box.png" null:; }
@@ -54,7 +49,7 @@ start_xserver 1280x1024x24
 start_app "$program"
 read -r width height < <(window_size)
 [[ $width -eq 317 && $height -eq 310 ]] || fail "on a desktop the window is ${width}x$height, not 317x310"
-expect_price 125
+expect_price 125 # drawn, for the picture
 xdotool mousemove 0 0
 keep_picture qt-wide-screen.png
 stop_app

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The calculator as a user meets it: started on an X server, its window and
-# icon as the desktop sees them, a material and a format clicked, the price
-# read from the box, the window closed.
+# The built program as a user starts it on an X server: its title and icon
+# as the desktop sees them, one click answered with its price in the box,
+# and the window closed. (Its frame, its place and the prices of every
+# choice are the window scenarios', on X11 too.)
 #   window.sh PROGRAM CLOSE-WINDOW-TOOL ICON-PNG
 set -euo pipefail
 program=$1 close_window=$2 icon_png=$3
@@ -11,19 +12,6 @@ source "$(dirname "$0")/common.sh"
 start_xserver
 start_app "$program"
 
-# Centred on the desktop, at its fixed size.
-read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ {sub("x", " ", $2); print $2}')
-[[ $origin_x -eq $(((screen_w - 317) / 2)) && $origin_y -eq $(((screen_h - 310) / 2)) ]] ||
-    fail "window at $origin_x,$origin_y is not centred on ${screen_w}x$screen_h"
-hints=$(xprop -id "$window" WM_NORMAL_HINTS)
-{ grep -q "minimum size: 317 by 310" <<<"$hints" && grep -q "maximum size: 317 by 310" <<<"$hints"; } ||
-    fail "the window manager may resize the window: $hints"
-# Motif hints, which window managers read for the boxes of the title bar:
-# minimize (functions 8, decorations 32) but no maximize (16, 64).
-read -r _ functions decorations _ < <(xprop -id "$window" -notype _MOTIF_WM_HINTS |
-    sed 's/^[^=]*= //; s/,//g')
-((functions & 8 && decorations & 32 && !(functions & 16) && !(decorations & 64))) ||
-    fail "title bar boxes: $(xprop -id "$window" _MOTIF_WM_HINTS)"
 [[ $(xprop -id "$window" -notype _NET_WM_NAME) == *'"Калькулятор плакатов на заказ"' ]] ||
     fail "title: $(xprop -id "$window" _NET_WM_NAME)"
 
@@ -38,12 +26,6 @@ drawn=$(convert "$icon_png" -alpha extract -depth 8 txt:- | grep -vc '#000000\|^
 expect_price 125
 click_material 3
 expect_price 400
-click_format 4
-expect_price 1450
-click_material 0
-expect_price НЕТ
-click_format 3
-expect_price 200
 
 close_and_expect_clean_exit "$close_window"
 echo "PASS"

@@ -1,19 +1,34 @@
 // The scenarios' driver on Qt's widgets: real mouse and key events sent to
-// the widgets the Qt backend made, and the screen read from those widgets.
+// the widgets the Qt backend made, and the screen read from those widgets;
+// what a screen reader hears, as Qt hands it to the platform's
+// accessibility layer; and the window's frame, on X11 from the hints the
+// window carries for the window manager, elsewhere from what Qt tells the
+// platform.
 
 #include "Driver.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+#include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace scenarios {
 
@@ -39,10 +54,168 @@ const TControl* ControlOf(const TComponent& owner, const QWidget* widget) {
     return nullptr;
 }
 
+// What the window said, as it reached the platform: an announcement's
+// text (Qt 6.8 on), or the notification a screen reader is told was shown
+// (before), whose name it reads when it comes to speak it.
+struct Said {
+    QString text;
+    QAccessible::Id notification = 0; // none: the text is all
+};
+std::vector<Said>* heard = nullptr;
+QAccessible::UpdateHandler nextHandler = nullptr;
+
+void Hear(QAccessibleEvent* event) {
+    if (heard != nullptr) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        if (event->type() == QAccessible::Announcement) {
+            heard->push_back({static_cast<QAccessibleAnnouncementEvent*>(event)->message()});
+        }
+#endif
+        QAccessibleInterface* source = event->accessibleInterface();
+        if (event->type() == QAccessible::ObjectShow && source != nullptr &&
+            source->role() == QAccessible::Notification) {
+            heard->push_back({{}, QAccessible::uniqueId(source)});
+        }
+    }
+    if (nextHandler != nullptr) {
+        nextHandler(event);
+    }
+}
+
+// Qt says nothing to the platform until assistive technology asks for it,
+// and offers no public way to ask: on X11 a screen reader asks over the
+// accessibility bus, which the tests have not; the offscreen platform has
+// no bus to ask over. So the driver turns it on as a screen reader's
+// arrival does, through the platform's own switch.
+void SetAccessibilityActive(bool active) {
+    if (QPlatformIntegration* platform = QGuiApplicationPrivate::platformIntegration()) {
+        if (QPlatformAccessibility* accessibility = platform->accessibility()) {
+            accessibility->setActive(active);
+        }
+    }
+}
+
+// The window-manager hints of an X11 window, read through Qt's connection;
+// nothing on any other platform.
+class X11Hints {
+public:
+    explicit X11Hints(const QWidget* window) {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (x11 != nullptr && QGuiApplication::platformName() == QLatin1String("xcb")) {
+            connection_ = x11->connection();
+            window_ = static_cast<xcb_window_t>(window->winId());
+        }
+    }
+    bool Available() const { return connection_ != nullptr; }
+
+    // A property's 32-bit values, of whatever type it was written with.
+    std::vector<std::uint32_t> Property(const char* name) const {
+        std::vector<std::uint32_t> values;
+        const xcb_atom_t atom = Atom(name);
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection_,
+            xcb_get_property(connection_, 0, window_, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+            nullptr);
+        if (reply != nullptr && reply->format == 32) {
+            const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+            values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+        return values;
+    }
+    xcb_atom_t Atom(const char* name) const {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection_,
+            xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+            nullptr);
+        const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return atom;
+    }
+
+private:
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t window_ = XCB_WINDOW_NONE;
+};
+
+// The frame a window manager gives an X11 window: its Motif hints (flags,
+// functions, decorations; a first bit of either set means all but those
+// named), its size hints (a minimum equal to the maximum fixes the size)
+// and its type.
+TWindowFrame X11Frame(const X11Hints& x11) {
+    enum : std::uint32_t {
+        kHintFunctions = 1,
+        kHintDecorations = 2,
+        kAll = 1,
+        kFunctionResize = 2,
+        kFunctionMinimize = 8,
+        kFunctionMaximize = 16,
+        kFunctionClose = 32,
+        kDecorTitle = 8,
+        kDecorMinimize = 32,
+        kDecorMaximize = 64,
+    };
+    std::uint32_t functions = ~0U;
+    std::uint32_t decorations = ~0U;
+    if (const auto motif = x11.Property("_MOTIF_WM_HINTS"); motif.size() >= 3) {
+        const auto given = [](std::uint32_t bits) { return bits & kAll ? ~bits : bits; };
+        functions = motif[0] & kHintFunctions ? given(motif[1]) : functions;
+        decorations = motif[0] & kHintDecorations ? given(motif[2]) : decorations;
+    }
+    // WM_SIZE_HINTS: flags (16 a minimum size, 32 a maximum), then x, y,
+    // width, height, and from the sixth the minimum and the maximum.
+    bool fixed = false;
+    if (const auto size = x11.Property("WM_NORMAL_HINTS"); size.size() >= 9) {
+        fixed = (size[0] & 48) == 48 && size[5] == size[7] && size[6] == size[8];
+    }
+    const auto type = x11.Property("_NET_WM_WINDOW_TYPE");
+    TWindowFrame frame;
+    frame.Titled = (decorations & kDecorTitle) != 0;
+    frame.DialogFrame = !type.empty() && type[0] == x11.Atom("_NET_WM_WINDOW_TYPE_DIALOG");
+    frame.Resizable = !fixed && (functions & kFunctionResize) != 0;
+    frame.SystemMenu = (functions & kFunctionClose) != 0;
+    frame.MinimizeBox = (functions & kFunctionMinimize) != 0 && (decorations & kDecorMinimize) != 0;
+    frame.MaximizeBox = (functions & kFunctionMaximize) != 0 && (decorations & kDecorMaximize) != 0;
+    return frame;
+}
+
+// The frame Qt asks the platform for: the native window's flags and size
+// limits.
+TWindowFrame QtFrame(const QWindow& window) {
+    const Qt::WindowFlags flags = window.flags();
+    TWindowFrame frame;
+    frame.Titled =
+        !flags.testFlag(Qt::FramelessWindowHint) &&
+        (!flags.testFlag(Qt::CustomizeWindowHint) || flags.testFlag(Qt::WindowTitleHint));
+    frame.DialogFrame = window.type() == Qt::Dialog;
+    frame.Resizable = window.minimumSize() != window.maximumSize();
+    frame.SystemMenu = flags.testFlag(Qt::WindowSystemMenuHint);
+    frame.MinimizeBox = flags.testFlag(Qt::WindowMinimizeButtonHint);
+    frame.MaximizeBox = flags.testFlag(Qt::WindowMaximizeButtonHint);
+    return frame;
+}
+
+TRect ToRect(const QRect& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
 class QtDriver final : public Driver {
 public:
+    QtDriver() {
+        heard = &said_;
+        nextHandler = QAccessible::installUpdateHandler(Hear);
+        SetAccessibilityActive(true);
+    }
+    ~QtDriver() override {
+        SetAccessibilityActive(false);
+        QAccessible::installUpdateHandler(nextHandler);
+        nextHandler = nullptr;
+        heard = nullptr;
+    }
+
     void Show(TForm& form) override {
         form_ = &form;
+        said_.clear();
         form.Show();
         QWidget* window = WidgetOf(form);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -120,7 +293,32 @@ public:
         return {s.width(), s.height()};
     }
 
+    // A notification's name as a reader would read it now: a notification
+    // already gone is said without one.
+    std::vector<String> Announced() override {
+        std::vector<String> texts;
+        for (const Said& said : said_) {
+            QString text = said.text;
+            if (said.notification != 0) {
+                QAccessibleInterface* shown = QAccessible::accessibleInterface(said.notification);
+                text = shown != nullptr ? shown->text(QAccessible::Name) : QString();
+            }
+            texts.push_back(text.toStdString());
+        }
+        return texts;
+    }
+    TWindowFrame FrameOf(const TForm& form) override {
+        const QWidget* window = WidgetOf(form);
+        const X11Hints x11(window);
+        return x11.Available() ? X11Frame(x11) : QtFrame(*window->windowHandle());
+    }
+    TRect OuterRect(const TForm& form) override { return ToRect(WidgetOf(form)->frameGeometry()); }
+    TRect WorkArea(const TForm& form) override {
+        return ToRect(WidgetOf(form)->screen()->availableGeometry());
+    }
+
 private:
+    std::vector<Said> said_;
     TForm* form_ = nullptr;
     QPointer<QWidget> pointed_;
 };
