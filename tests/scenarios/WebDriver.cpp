@@ -361,8 +361,10 @@ public:
     }
     void Type(const char* text) override { scenario_type(text); }
 
+    // A push button has no check to show.
     bool Checked(const TButtonControl& button) override {
-        return InputOf(button)["checked"].as<bool>();
+        const val input = InputOf(button);
+        return !input.isNull() && input["checked"].as<bool>();
     }
     String Text(const TLabeledEdit& edit) override {
         return ElementOf(edit)["value"].as<std::string>();
