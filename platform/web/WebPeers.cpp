@@ -355,16 +355,23 @@ public:
         }
     }
     void SetTabStop(bool tabStop) override { input_.set("tabIndex", tabStop ? 0 : -1); }
-    // A mark and a gap before the caption, or a push button's edges round
-    // it.
+    // A mark and a gap before the caption's widest line, or a push
+    // button's edges round it.
     int Extent() const override {
-        return (span_.isNull() ? 2 * kMarkGap : kMarkSize + kMarkGap) +
-               MeasureText(Font(), caption_).Width;
+        int widest = 0;
+        for (std::size_t start = 0; start <= caption_.size();) {
+            const std::size_t end = std::min(caption_.find('\n', start), caption_.size());
+            widest =
+                std::max(widest, MeasureText(Font(), caption_.substr(start, end - start)).Width);
+            start = end + 1;
+        }
+        return Beside() + widest;
     }
     void SetFocus() override { Focus(input_); }
     bool Focused() const override { return HasFocus(input_); }
 
 private:
+    int Beside() const { return span_.isNull() ? 2 * kMarkGap : kMarkSize + kMarkGap; }
     static bool Push(const TButtonControl& button) { return button.Style() == TButtonStyle::Push; }
     // The buttons with a check to show.
     static std::vector<ButtonPeer*>& Peers() {
