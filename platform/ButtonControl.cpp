@@ -51,9 +51,20 @@ void TButtonControl::TabStopChanged() {
     ButtonPeer().SetTabStop(TabStop());
 }
 
+// Fit() hands the peer the caption, in its lines.
 void TButtonControl::CaptionChanged() {
-    ButtonPeer().SetCaption(Caption());
     Fit();
+}
+
+void TButtonControl::ShowCaption(const String& caption) {
+    if (caption != shown_) {
+        shown_ = caption;
+        ButtonPeer().SetCaption(caption);
+    }
+}
+
+int TButtonControl::NeededHeight() const {
+    return Host() != nullptr ? Host()->LineHeight(Font().Data()) * lines_ : 0;
 }
 
 // Fit() hands the peer the font.
@@ -71,13 +82,37 @@ void TButtonControl::BoundsChanged() {
 }
 
 // What the button needs across (its mark, the gap and its caption) fits
-// its place.
+// its place, narrowed. A caption that does not fit even at the narrowest
+// goes on in further lines instead, broken at its spaces where the
+// button's own font reaches the end of the place (as a wrapping label's),
+// after its hyphens too where that is not enough, and is narrowed only
+// where its widest line still needs it.
 void TButtonControl::Fit() {
-    const int room = placed_ ? place_.Width : Scale().Rect(BoundsRect()).Width;
-    FitNarrowed(
-        Scale().Font(Font().Data()), Caption().empty() ? 0 : room,
-        [this](const TFontData& f) { ButtonPeer().SetFont(f); },
-        [this] { return ButtonPeer().Extent(); });
+    const int room = Caption().empty() ? 0
+                     : placed_         ? place_.Width
+                                       : Scale().Rect(BoundsRect()).Width;
+    const TFontData font = Scale().Font(Font().Data());
+    const auto apply = [this](const TFontData& f) { ButtonPeer().SetFont(f); };
+    const auto needed = [this] { return ButtonPeer().Extent(); };
+    ShowCaption(Caption());
+    lines_ = 1;
+    FitNarrowed(font, room, apply, needed);
+    for (const bool hyphens : {false, true}) {
+        if (room <= 0 || needed() <= room) {
+            return;
+        }
+        apply(font);
+        const std::vector<String> lines = BreakLines(
+            Caption(), room,
+            [this](const String& line) {
+                ShowCaption(line);
+                return ButtonPeer().Extent();
+            },
+            hyphens);
+        ShowCaption(JoinLines(lines));
+        lines_ = static_cast<int>(lines.size());
+        FitNarrowed(font, room, apply, needed);
+    }
 }
 
 TRadioButton::TRadioButton(TComponent* Owner, TWinControl* Parent)

@@ -17,7 +17,8 @@ class ButtonPeer;
 enum class TButtonStyle { Push, Radio, Check };
 
 // A native button of one style with its caption. The whole of its place
-// reacts to the mouse; a caption too wide for the place is narrowed to fit.
+// reacts to the mouse; a caption too wide for the place is narrowed to fit,
+// and one too wide even at the narrowest is broken into lines.
 class TButtonControl : public TWinControl {
 public:
     TButtonStyle Style() const { return style_; }
@@ -33,6 +34,8 @@ public:
     // compound control it is part of, which lays its parts out on the
     // screen's own pixel grid. A button so placed ignores its stored bounds.
     void PlaceScaled(const TRect& place);
+    // The height its caption's lines take, in pixels at 96 dots per inch.
+    int NeededHeight() const;
 
 protected:
     TButtonControl(TComponent* Owner, TWinControl* Parent, TButtonStyle style);
@@ -46,7 +49,11 @@ protected:
 
 private:
     void Fit();
+    // Hands the peer the caption as shown, in its lines.
+    void ShowCaption(const String& caption);
     TButtonStyle style_;
+    String shown_;
+    int lines_ = 1;
     bool checked_ = false;
     bool placed_ = false;
     TRect place_;

@@ -99,7 +99,8 @@ void TLabel::CursorChanged() {
 // would then run past its parent's edge is narrowed to end inside it. A
 // label its layout stretches, or one that wraps, keeps the width it is given
 // and fits its caption there: a wrapping one in as many lines as it takes,
-// each line narrowed where one word alone would not fit.
+// each line narrowed where one word alone would not fit, and a word too
+// wide even at the narrowest broken after its hyphens.
 void TLabel::Fit() {
     const TRect scaled = Scale().Rect(BoundsRect());
     const TAnchors& anchors = AlignRules().Anchors;
@@ -112,12 +113,6 @@ void TLabel::Fit() {
                                            : 0;
     std::vector<String> lines{Caption()};
     const TFontData font = Scale().Font(Font().Data());
-    if (wordWrap_ && room > 0) {
-        LabelPeer().SetFont(font);
-        lines = BreakLines(Caption(), room, [this](const String& text) {
-            return LabelPeer().TextExtent(text).Width;
-        });
-    }
     auto widest = [this, &lines] {
         int width = 0;
         for (const String& line : lines) {
@@ -125,13 +120,22 @@ void TLabel::Fit() {
         }
         return width;
     };
-    FitNarrowed(
-        font, Caption().empty() ? 0 : room, [this](const TFontData& f) { LabelPeer().SetFont(f); },
-        widest);
-    String shown;
-    for (const String& line : lines) {
-        shown += (shown.empty() ? "" : "\n") + line;
+    // A word too wide for the room even narrowed breaks after its hyphens.
+    for (const bool hyphens : {false, true}) {
+        if (wordWrap_ && room > 0) {
+            LabelPeer().SetFont(font);
+            lines = BreakLines(
+                Caption(), room,
+                [this](const String& text) { return LabelPeer().TextExtent(text).Width; }, hyphens);
+        }
+        FitNarrowed(
+            font, Caption().empty() ? 0 : room,
+            [this](const TFontData& f) { LabelPeer().SetFont(f); }, widest);
+        if (!wordWrap_ || room <= 0 || widest() <= room) {
+            break;
+        }
     }
+    const String shown = JoinLines(lines);
     if (shown != shown_) {
         shown_ = shown;
         LabelPeer().SetCaption(shown_);

@@ -81,13 +81,17 @@ public:
 // itself: a click, or Space, is reported (Click) and the control says
 // what is checked. What it needs across in its current font (a radio
 // button's mark, the gap and its caption) lets the control narrow a
-// caption too wide for the place.
+// caption too wide for the place, or break it into lines.
 class ButtonPeer : public FocusPeer {
 public:
+    // A caption too wide for its place comes in lines, a "\n" before each
+    // further line, which the button draws one under the other.
     virtual void SetCaption(const String& caption) = 0;
     virtual void SetChecked(bool checked) = 0;
     // Whether the native focus order (a dialog's, a page's Tab) stops here.
     virtual void SetTabStop(bool tabStop) = 0;
+    // What the button needs across in its current font: its mark, the gap
+    // and its caption's widest line.
     virtual int Extent() const = 0;
 };
 

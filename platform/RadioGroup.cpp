@@ -105,8 +105,26 @@ std::vector<TRect> TRadioGroup::ItemRects() const {
     return rects;
 }
 
+// The rows share what the group's height leaves them, so each grows by
+// what the tallest button lacks.
+int TRadioGroup::AutoSizeHeight() const {
+    const std::vector<TRect> rects = ItemRects();
+    if (rects.empty()) {
+        return Height();
+    }
+    const int row = MulDiv(rects.front().Height, Scaling::kDesignTextHeight, Scale().TextHeight);
+    int tallest = 0;
+    for (const TRadioButton* button : buttons_) {
+        tallest = std::max(tallest, button->NeededHeight());
+    }
+    const int count = static_cast<int>(rects.size());
+    const int columns = std::min(columns_, count);
+    const int rows = (count + columns - 1) / columns;
+    return Height() + rows * std::max(tallest - row, 0);
+}
+
 // Each item's button in its row, in the group's font; the button narrows
-// its caption to fit the row.
+// its caption to fit the row, or breaks it into lines.
 void TRadioGroup::Arrange() {
     const std::vector<TRect> rects = ItemRects();
     for (std::size_t i = 0; i < rects.size(); ++i) {

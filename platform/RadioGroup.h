@@ -40,6 +40,10 @@ public:
     // Where each item stands inside the group, in the backend's pixels.
     std::vector<TRect> ItemRects() const;
 
+    // As tall as its layout says, or taller where a button's caption takes
+    // more lines than its row holds: every row then as tall as that one.
+    int AutoSizeHeight() const override;
+
     void SetFocus() override;
     bool Focused() const override;
     bool KeyDown(TKey key, bool shift) override;

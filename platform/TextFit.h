@@ -44,25 +44,39 @@ void FitNarrowed(TFontData font, int room, const Apply& apply, const Needed& nee
 }
 
 // The words of `text` in as few lines as fit `room` when measured, a word
-// that alone is wider than that on a line of its own.
+// that alone is wider than that on a line of its own. With `hyphens`, a
+// word also ends after each hyphen inside it, the hyphen staying at the end
+// of its line, as a browser breaks a text.
 template <typename Measure>
-std::vector<String> BreakLines(const String& text, int room, const Measure& width) {
+std::vector<String> BreakLines(const String& text, int room, const Measure& width,
+                               bool hyphens = false) {
     std::vector<String> lines;
+    const char* joint = ""; // what stands between the last word and the next on a line
     std::size_t start = 0;
     while (start <= text.size()) {
-        std::size_t end = text.find(' ', start);
-        if (end == String::npos) {
-            end = text.size();
-        }
-        const String word = text.substr(start, end - start);
-        if (!lines.empty() && width(lines.back() + ' ' + word) <= room) {
-            lines.back() += ' ' + word;
+        const std::size_t end = std::min(text.find(' ', start), text.size());
+        const std::size_t hyphen = hyphens ? text.find('-', start) : String::npos;
+        const std::size_t cut = hyphen != String::npos && hyphen + 1 < end ? hyphen + 1 : end;
+        const String word = text.substr(start, cut - start);
+        if (!lines.empty() && width(lines.back() + joint + word) <= room) {
+            lines.back() += joint;
+            lines.back() += word;
         } else {
             lines.push_back(word);
         }
-        start = end + 1;
+        joint = cut == end ? " " : "";
+        start = cut == end ? end + 1 : cut;
     }
     return lines;
+}
+
+// Lines as one text, a line break before each but the first.
+inline String JoinLines(const std::vector<String>& lines) {
+    String text;
+    for (const String& line : lines) {
+        text += (text.empty() ? "" : "\n") + line;
+    }
+    return text;
 }
 
 } // namespace platform

@@ -81,8 +81,9 @@ constexpr layout::Control Controls[] = {
 // the designed one). The materials are full-width rows, the formats one row
 // of five, the price large below them, and the links two columns of rows
 // that wrap a long caption, so that at 360 × 640 the whole window is on the
-// screen. Only the places are stated here: the controls, their texts,
-// choices, tab order and handlers are the designed ones above.
+// screen (a material's row holds its caption in two lines, and the rows
+// grow for more). Only the places are stated here: the controls, their
+// texts, choices, tab order and handlers are the designed ones above.
 constexpr int kTouchFont = -16;
 constexpr int kTouchPriceFont = -31; // a 37-pixel line in a 45-pixel box
 constexpr int kTouchRow = 44;
@@ -108,11 +109,13 @@ constexpr layout::Place TouchPlaces[] = {
      .Bounds = {6, 6, 348, kTouchCaptionLine + 6 * kTouchRow + 2},
      .Align = alTop,
      .Margins = {6, 6, 6, 0},
+     .AutoSize = true,
      .FontHeight = kTouchFont},
     {.Name = "RadioGroup2",
      .Bounds = {6, 298, 348, kTouchCaptionLine + kTouchRow + 2},
      .Align = alTop,
      .Margins = {6, 6, 6, 0},
+     .AutoSize = true,
      .FontHeight = kTouchFont,
      .Columns = 5},
     // Its caption above it, in the margin: 6, a line and the 3 between.

@@ -39,7 +39,7 @@ import path from 'node:path';
 import { parseArgs } from 'node:util';
 import zlib from 'node:zlib';
 import { checkedOrigin, withFrameAncestors } from './frame-ancestors.mjs';
-import { StaticDocument, markup, styleRules } from './static-dom.mjs';
+import { StaticDocument, markup } from './static-dom.mjs';
 
 const { values: options } = parseArgs({
   options: {
@@ -101,11 +101,31 @@ function declarationsById(form) {
   const byId = new Map();
   for (const e of form.walk()) {
     const declarations = [...e.style.entries()];
-    if (e.id && declarations.length > 0) {
+    if (declarations.length > 0) {
+      if (!e.id) {
+        throw new Error(`a styled ${e.localName} without an id`);
+      }
       byId.set(e.id, new Map(declarations));
     }
   }
   return byId;
+}
+
+// A text's narrowing (its transform, and the white space that keeps its
+// lines the program's) is the page's until the program runs: from then on
+// the program narrows what it narrows itself, and a text it shows in its
+// full width must not stay narrowed by the page's rule. The element's other
+// declarations stay, as the program sets them anew.
+const untilReady = new Set(['transform', 'white-space']);
+function rulesFor(id, declarations) {
+  const rules = [];
+  for (const [scope, own] of [['', false], ['html:not([data-calculator=ready]) ', true]]) {
+    const part = declarations.filter(([name]) => untilReady.has(name) === own);
+    if (part.length > 0) {
+      rules.push(`${scope}#${id}{${part.map(([name, value]) => `${name}:${value}`).join(';')}}`);
+    }
+  }
+  return rules;
 }
 
 // The rules that turn the places of `base` into those of `layout`: what
@@ -119,17 +139,15 @@ function changedRules(base, layout) {
     const changed = [];
     for (const [name, value] of declarations) {
       if (before.get(name) !== value) {
-        changed.push(`${name}:${name === 'font-size' ? value.replace(/^([\d.]+)px$/, (_, px) => `${px / 16}rem`) : value}`);
+        changed.push([name, name === 'font-size' ? value.replace(/^([\d.]+)px$/, (_, px) => `${px / 16}rem`) : value]);
       }
     }
     for (const name of before.keys()) {
       if (!declarations.has(name)) {
-        changed.push(`${name}:unset`);
+        changed.push([name, 'unset']);
       }
     }
-    if (changed.length > 0) {
-      rules.push(`#${id}{${changed.join(';')}}`);
-    }
+    rules.push(...rulesFor(id, changed));
   }
   return rules.join('\n');
 }
@@ -141,8 +159,8 @@ function changedRules(base, layout) {
 // 360 across serve up to that width, those for 320 the narrower phones, and
 // --window-room tells the program which (in pixels at the default 16), so
 // that it lays the window out as the page already has it and nothing moves.
-// Around it the page gives the window no frame, and a link's caption wraps
-// in its row.
+// Around it the page gives the window no frame, and a link's or a radio
+// item's caption wraps in its row.
 const touchWidth = Number(execFileSync(process.execPath, [options['text-tool'], 'touch-width'],
   { encoding: 'utf8' }));
 if (!Number.isInteger(touchWidth)) {
@@ -159,7 +177,7 @@ async function touchRules(designed) {
     'main{padding:0 0 24px}',
     '.form{zoom:1}',
     '.form.framed{border:0;box-shadow:none}',
-    '.form a{white-space:pre-line}',
+    '.form a,.form .item span{white-space:pre-line}',
     changedRules(designed, wide),
     '}',
     `@media (max-width:${emBelow(360)}){`,
@@ -290,7 +308,7 @@ write(names['manifest.webmanifest'], manifest);
 // its hash, which the server block the build writes beside the site names.
 const sheet = `\n${[
   platformSheet.textContent.trim(),
-  styleRules(form),
+  [...declarationsById(form)].flatMap(([id, declarations]) => rulesFor(id, [...declarations])).join('\n'),
   fill(readFileSync(options['page-css'], 'utf8'), { ...names, 'touch-screen': touchScreen }).trim(),
   // Last, over the page's own rules for the designed window.
   touch,

@@ -252,18 +252,3 @@ export function markup(element, extra = () => ({})) {
   }
   return `${out}</${element.localName}>`;
 }
-
-// The inline styles of the element and all it holds, as rules by id.
-export function styleRules(element) {
-  const rules = [];
-  for (const e of element.walk()) {
-    const declarations = [...e.style.entries()].map(([name, value]) => `${name}:${value}`);
-    if (declarations.length > 0) {
-      if (!e.id) {
-        throw new Error(`a styled ${e.localName} without an id`);
-      }
-      rules.push(`#${e.id}{${declarations.join(';')}}`);
-    }
-  }
-  return rules.join('\n');
-}

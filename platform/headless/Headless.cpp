@@ -203,7 +203,13 @@ int CaptionExtent(const Record& frame) {
 }
 
 int ButtonExtent(const Record& button) {
-    return LineHeight(button.Font) + TextWidth(button.Text, button.Font);
+    int widest = 0;
+    for (std::size_t start = 0; start <= button.Text.size();) {
+        const std::size_t end = std::min(button.Text.find('\n', start), button.Text.size());
+        widest = std::max(widest, TextWidth(button.Text.substr(start, end - start), button.Font));
+        start = end + 1;
+    }
+    return LineHeight(button.Font) + widest;
 }
 
 void SetTextWidth(int percent) {

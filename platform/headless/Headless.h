@@ -46,7 +46,8 @@ std::vector<Record> ItemRecords(const TRadioGroup& group);
 std::vector<TRect> ItemBounds(const TRadioGroup& group);
 
 // The fixed metrics: a text's width, where a frame's caption ends, and what
-// a radio button needs across, each in the font recorded.
+// a radio button needs across (for its caption's widest line), each in the
+// font recorded.
 int TextWidth(const String& text, const TFontData& font);
 int CaptionExtent(const Record& frame);
 int ButtonExtent(const Record& button);

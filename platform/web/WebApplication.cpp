@@ -18,7 +18,8 @@ namespace {
 
 // Every element of a form is placed absolutely from the stored layout. The
 // frames are etched lines with their caption on the top line, the radio
-// items and the edit box have the classic sunken look, and the keyboard
+// items, the check boxes (rows as a radio item's, a square mark) and the
+// edit box have the classic sunken look, and the keyboard
 // focus is the dotted rectangle, shown only to keyboard users. Text is not
 // kerned, as the desktop draws it, and keeps its spaces. A link is plain
 // text until the window's font says otherwise. A disabled control (the
@@ -44,24 +45,27 @@ border:1px solid #A0A0A0;box-shadow:1px 1px #FFF,inset 1px 1px #FFF}
 .form .item input{appearance:none;flex:none;width:)css" +
            std::to_string(kMarkSize) + "px;height:" + std::to_string(kMarkSize) +
            "px;margin-right:" + std::to_string(kMarkGap) + R"css(px;
-border:1px solid;border-color:#A0A0A0 #FFF #FFF #A0A0A0;border-radius:50%;
---ring:linear-gradient(135deg,#696969 50%,#E3E3E3 50%);
-background:radial-gradient(circle,#FFF 4.5px,#0000 5px),var(--ring)}
-.form .item input:checked{background:radial-gradient(circle,#000 2px,#FFF 2.5px 4.5px,#0000 5px),
-var(--ring)}
+border:1px solid;border-color:#A0A0A0 #FFF #FFF #A0A0A0;border-radius:50%;--in:#FFF;--ink:#000;
+--dot:var(--in);background:radial-gradient(circle,var(--dot) 2px,var(--in) 2.5px 4.5px,#0000 5px),
+linear-gradient(135deg,#696969 50%,#E3E3E3 50%)}
+.form .item input:checked{--dot:var(--ink)}
+.form .item input:disabled{--in:#F0F0F0;--ink:#A0A0A0}
+.form .item input[type=checkbox]{border-radius:0;box-shadow:inset 1px 1px #696969,
+inset -1px -1px #E3E3E3;background:var(--tick,none) var(--in)}
+.form .item input[type=checkbox]:checked{--tick:linear-gradient(to top right,#0000 35%,var(--ink) 0 65%,
+#0000 0) 2px 4px/3px 4px no-repeat,linear-gradient(to bottom right,#0000 35%,var(--ink) 0 65%,#0000 0)
+4px 2px/5px 6px no-repeat}
 .form input:focus-visible{outline:none}
 .form .item input:focus-visible+span,.form a:focus-visible{outline:1px dotted #000}
 .form a{color:inherit;text-decoration:none}
 .form input[type=text]{border:1px solid;border-color:#A0A0A0 #FFF #FFF #A0A0A0;
 box-shadow:inset 1px 1px #696969,inset -1px -1px #E3E3E3;padding:0 3px;background:#FFF;
 color:#000;cursor:text;user-select:text}
-.form .item input:disabled{background:radial-gradient(circle,#F0F0F0 4.5px,#0000 5px),var(--ring)}
-.form .item input:disabled:checked{background:radial-gradient(circle,#A0A0A0 2px,#F0F0F0 2.5px 4.5px,
-#0000 5px),var(--ring)}
 .form .item input:disabled+span{color:#6D6D6D!important}
 .form input[type=text]:disabled{background:#F0F0F0;color:#6D6D6D!important}
 .form .status{width:1px;height:1px;overflow:hidden;clip-path:inset(50%)}
-@media (forced-colors:active){.form .item input{appearance:auto;border:0;background:none}}
+@media (forced-colors:active){.form .item input{appearance:auto;border:0;background:none;
+box-shadow:none}}
 )css";
 }
 

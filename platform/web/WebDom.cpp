@@ -173,6 +173,7 @@ void ApplyFont(const val& element, const TFontData& font) {
 
 void ApplyStretch(const val& element, int stretch) {
     val style = element["style"];
+    style.set("whiteSpace", stretch == 100 ? "" : "pre");
     if (stretch == 100) {
         style.set("transform", "");
         return;

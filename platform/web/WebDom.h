@@ -52,7 +52,11 @@ std::string CssColor(TColor color);
 void ApplyFont(const val& element, const TFontData& font);
 // Narrows (or widens) what the element draws to that share of its width,
 // from its left edge. The page's font has no narrower faces for
-// `font-stretch` to choose, and browsers make none up.
+// `font-stretch` to choose, and browsers make none up. The browser lays a
+// narrowed text out in its full width, which may reach past the room the
+// program narrowed it into: its lines are then the program's alone (at its
+// line breaks), never broken again where the full width would reach the
+// end of the room (at a space, or after a hyphen).
 void ApplyStretch(const val& element, int stretch);
 
 // The style element the program adds to the page, unless the page links

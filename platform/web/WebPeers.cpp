@@ -5,8 +5,9 @@
 //
 // - a frame is a fieldset named by its legend; a radio group's is a radio
 //   group to screen readers, since its buttons' inputs share one `name`;
-// - a radio button is a radio input inside a label that spans the button's
-//   whole row, its caption in a span after the mark;
+// - a radio button (a check box) is a radio (checkbox) input inside a label
+//   that spans the button's whole row, its caption in a span after the
+//   mark; a push button is a button element;
 // - a labelled edit is a text input named by a real `label for=`;
 // - a label is an `a`, which is a real link (`href`, opening in a new tab)
 //   when the label acts as one, and plain text otherwise;
@@ -278,70 +279,101 @@ private:
     int captionHeight_ = -1;
 };
 
-// A radio button: a label spanning the button's whole place, so that a
-// click anywhere in its row reaches the radio input it holds, with the
-// caption in a span after the mark. (Radio buttons are the one style the
-// controls make so far; a push button or a check box would need a look of
-// its own in the style sheet.)
+// A button, made for its style:
+// - a radio button or a check box is a label spanning the button's whole
+//   place, so that a click anywhere in its row reaches the input it holds
+//   (a radio input, or a checkbox one), with the caption in a span after
+//   the mark;
+// - a push button is a button element (of type button: it submits nothing)
+//   holding its caption.
 //
 // The browser checks a radio input itself, and clears the others of its
-// name, before the click that does it is reported: a click by the mouse,
-// on the row or the mark, by Space, or by a screen reader's action. The
-// control decides instead: the click is reported, and every button shows
-// again what its control last said. The arrow keys are the control's too,
-// which keeps the browser from moving the check with them.
+// name, or turns a check box's check over, before the click that does it is
+// reported: a click by the mouse, on the row or the mark, by Space, or by a
+// screen reader's action. The control decides instead: the click is
+// reported, and every button shows again what its control last said. The
+// arrow keys are the control's too, which keeps the browser from moving a
+// radio button's check with them.
 class ButtonPeer final : public ElementPeer<backend::ButtonPeer> {
 public:
     explicit ButtonPeer(TButtonControl& button)
-        : ElementPeer(CreateChild("label", "item", button)) {
-        Element().set("className", "item");
-        bool adopted = false;
-        input_ = CreateElement("input", "choice", &Element(), &adopted);
-        const bool visitorChoice = adopted && input_["checked"].as<bool>();
-        input_.set("type", "radio");
-        input_.set("name", ChoiceNameIn(button));
-        input_.set("tabIndex", -1);
-        span_ = CreateElement("span", "text", &Element());
-        // The caption has the button's font, narrowed or not.
-        FontOn(span_);
-        TextIn(span_);
+        : ElementPeer(Push(button) ? CreateChild("button", "button", button)
+                                   : CreateChild("label", "item", button)),
+          input_(Element()) {
+        if (Push(button)) {
+            Element().set("type", "button");
+        } else {
+            Element().set("className", "item");
+            bool adopted = false;
+            input_ = CreateElement("input", "choice", &Element(), &adopted);
+            const bool visitorCheck = adopted && input_["checked"].as<bool>();
+            const bool radio = button.Style() == TButtonStyle::Radio;
+            input_.set("type", radio ? "radio" : "checkbox");
+            if (radio) {
+                input_.set("name", ChoiceNameIn(button));
+            }
+            input_.set("tabIndex", -1);
+            span_ = CreateElement("span", "text", &Element());
+            // The caption has the button's font, narrowed or not.
+            FontOn(span_);
+            TextIn(span_);
+            listeners_.Listen(input_, "change", [](const val&) {
+                ShowChecks();
+                return false;
+            });
+            Peers().push_back(this);
+            // The page's window was there before the program: what the
+            // visitor checked in it (a radio button picked, a check box
+            // turned over) is taken once the program runs, as if just now.
+            if (adopted) {
+                AfterStart([&button, visitorCheck, radio] {
+                    if (visitorCheck != button.Checked() && (visitorCheck || !radio)) {
+                        button.Click();
+                    }
+                });
+            }
+        }
         listeners_.Listen(input_, "click", [&button](const val&) {
             button.Click();
             ShowChecks();
             return false; // a cancelled click would have the browser undo the check
         });
-        listeners_.Listen(input_, "change", [](const val&) {
-            ShowChecks();
-            return false;
-        });
         ReportKeys(listeners_, input_, button);
-        Peers().push_back(this);
-        // The page's window was there before the program: what the visitor
-        // checked in it is picked once the program runs, as if just now.
-        if (visitorChoice) {
-            AfterStart([&button] { button.Click(); });
-        }
     }
     ~ButtonPeer() override { std::erase(Peers(), this); }
 
     void SetCaption(const String& caption) override {
         if (caption != caption_) {
             caption_ = caption;
-            span_.set("textContent", caption);
+            (span_.isNull() ? Element() : span_).set("textContent", caption);
         }
     }
     void SetChecked(bool checked) override {
         checked_ = checked;
-        input_.set("checked", checked);
+        if (!span_.isNull()) {
+            input_.set("checked", checked);
+        }
     }
     void SetTabStop(bool tabStop) override { input_.set("tabIndex", tabStop ? 0 : -1); }
+    // A mark and a gap before the caption's widest line, or a push
+    // button's edges round it.
     int Extent() const override {
-        return kMarkSize + kMarkGap + MeasureText(Font(), caption_).Width;
+        int widest = 0;
+        for (std::size_t start = 0; start <= caption_.size();) {
+            const std::size_t end = std::min(caption_.find('\n', start), caption_.size());
+            widest =
+                std::max(widest, MeasureText(Font(), caption_.substr(start, end - start)).Width);
+            start = end + 1;
+        }
+        return Beside() + widest;
     }
     void SetFocus() override { Focus(input_); }
     bool Focused() const override { return HasFocus(input_); }
 
 private:
+    int Beside() const { return span_.isNull() ? 2 * kMarkGap : kMarkSize + kMarkGap; }
+    static bool Push(const TButtonControl& button) { return button.Style() == TButtonStyle::Push; }
+    // The buttons with a check to show.
     static std::vector<ButtonPeer*>& Peers() {
         static std::vector<ButtonPeer*> peers;
         return peers;
@@ -352,7 +384,9 @@ private:
         }
     }
 
-    val input_ = val::null();
+    // What takes the focus and the clicks: the input, or the push button.
+    val input_;
+    // The caption beside a mark; a push button has its caption in itself.
     val span_ = val::null();
     String caption_;
     bool checked_ = false;

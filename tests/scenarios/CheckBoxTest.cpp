@@ -1,7 +1,7 @@
 // A check box, a control made of the seam's plain button and nothing else:
 // read from a stored layout, it starts as stored without raising its click;
 // each click or Space checks or clears it and raises one click; it is a tab
-// stop in its tab order; and its caption narrows to fit its place.
+// stop in its tab order; and its caption fits its place.
 
 #include "Forms.h"
 #include "Headless.h"
@@ -82,9 +82,10 @@ TEST(CheckBox, IsATabStopInItsOrderAndFitsItsCaption) {
     EXPECT_EQ(headless::FocusedControl(), &form.Get("Framed"));
     headless::PressKey(TKey::Tab);
     EXPECT_EQ(headless::FocusedControl(), &form.Get("Laminated"));
-    // 15 characters of 6 pixels and a 13-pixel mark in 60: narrowed to the
-    // narrowest, 75 %.
-    EXPECT_EQ(headless::RecordOf(form.Get("Framed")).Font.Stretch, 75);
+    // 15 characters of 6 pixels and a 13-pixel mark in 60, too wide even
+    // at the narrowest (75 %): in lines at full width instead.
+    EXPECT_EQ(headless::RecordOf(form.Get("Framed")).Text, "В раме\nна\nзаказ");
+    EXPECT_EQ(headless::RecordOf(form.Get("Framed")).Font.Stretch, 100);
     EXPECT_EQ(headless::RecordOf(form.Get("Laminated")).Font.Stretch, 100);
 }
 

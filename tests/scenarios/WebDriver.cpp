@@ -3,7 +3,8 @@
 // browser backend made, at the points where a mouse would press, and the
 // screen read from what the page shows: which radio input is checked, the
 // edit's value, the document's active element, a label's computed colour
-// and text decoration, the form element's size.
+// and text decoration, the form element's size, and every text the window's
+// live region is given, as a screen reader hears it.
 //
 // A key goes to the runner (run-in-browser.mjs), which has the browser
 // press it as a visitor's keyboard does, while the test waits: so the
@@ -35,6 +36,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Presses the mouse at a point of the viewport, `presses` the count of
 // this click in a row (2: the second click of a double click).
@@ -164,6 +166,40 @@ EM_JS(void, scenario_tab, (bool shift), {
     target.dispatchEvent(new KeyboardEvent("keyup", init));
 });
 
+// What a screen reader hears from a live region: each text the region is
+// given, in order, as it is given (a text set again, cleared first or not,
+// is heard again; the clearing itself says nothing). The records come to
+// the observer after the test's own code has run, so each reading takes the
+// ones not yet delivered first.
+EM_JS(void, scenario_define_hearing, (), {
+    var heard = function(records) {
+        records.forEach(function(record) {
+            var text = record.type == "characterData"
+                           ? record.target.data
+                           : Array.prototype.map
+                                 .call(
+                                     record.addedNodes, function(n) { return n.textContent; })
+                                 .join("");
+            if (text.trim()) {
+                window.scenarioSaid.push(text.trim());
+            }
+        });
+    };
+    window.scenarioHear = function(region) {
+        if (window.scenarioEar) {
+            window.scenarioEar.disconnect();
+        }
+        window.scenarioSaid = [];
+        window.scenarioEar = new MutationObserver(heard);
+        window.scenarioEar.observe(region,
+                                   {childList : true, characterData : true, subtree : true});
+    };
+    window.scenarioHeard = function() {
+        heard(window.scenarioEar.takeRecords());
+        return window.scenarioSaid.slice();
+    };
+});
+
 // Types text on the active element, a character at a time, then pastes it
 // once more.
 EM_JS(void, scenario_type, (const char* chars), {
@@ -253,9 +289,12 @@ public:
     // The page has shown the window, and the program runs: from here on the
     // window may move the focus, as it may once the page's program has
     // started.
+    // What the window says is heard from its live region from here on.
     void Show(TForm& form) override {
         form_ = &form;
         scenario_forget_mouse();
+        scenario_define_hearing();
+        val::global("scenarioHear")(ElementOf(form).call<val>("querySelector", val("[aria-live]")));
         platform::web::AllowFocus();
         form.Show();
     }
@@ -322,8 +361,10 @@ public:
     }
     void Type(const char* text) override { scenario_type(text); }
 
+    // A push button has no check to show.
     bool Checked(const TButtonControl& button) override {
-        return InputOf(button)["checked"].as<bool>();
+        const val input = InputOf(button);
+        return !input.isNull() && input["checked"].as<bool>();
     }
     String Text(const TLabeledEdit& edit) override {
         return ElementOf(edit)["value"].as<std::string>();
@@ -356,6 +397,19 @@ public:
         const val& element = ElementOf(form);
         return {element["clientWidth"].as<int>(), element["clientHeight"].as<int>()};
     }
+    std::vector<String> Announced() override {
+        const val said = val::global("scenarioHeard")();
+        std::vector<String> texts;
+        for (int i = 0; i < said["length"].as<int>(); ++i) {
+            texts.push_back(said[i].as<std::string>());
+        }
+        return texts;
+    }
+    // A window in a page has no frame nor place of its own (the scenarios
+    // that ask for them skip there): nothing to read.
+    TWindowFrame FrameOf(const TForm&) override { return {}; }
+    TRect OuterRect(const TForm&) override { return {}; }
+    TRect WorkArea(const TForm&) override { return {}; }
 
 private:
     TForm* form_ = nullptr;

@@ -1,10 +1,16 @@
 // The calculator's web page in a headless browser, served by nginx under the
-// site's own server block (web/nginx.conf), used as a visitor uses it:
-// controls are found by their role and accessible name, clicked with the
-// mouse, reached with Tab and the arrow keys. The page is also looked at
+// site's own server block (web/nginx.conf): what only the page has, beyond
+// the window's behaviour, which the window's scenarios (tests/scenarios)
+// state once for every backend and play on this one in Chromium and in
+// Firefox (prices after clicks and keys, what a screen reader hears, the
+// tab order, the links' looks under the mouse). Here: the page as it comes
 // before its program runs, with script off, when the program cannot start,
-// and as the server sends it. One browser serves the whole run; each test
-// opens the page afresh.
+// and as the server sends it; the program taking over a choice made
+// meanwhile; the links' real addresses, each opening one new tab; the
+// browser's own editing and clipboard on the price box; the page in a wider
+// font, zoomed, in forced colours. Controls are found by their role and
+// accessible name. One browser serves the whole run; each test opens the
+// page afresh.
 //
 // WEB_SITE is the built site folder (build-web/site), SHOP_HOST the host
 // the links were built with, BROWSER_ENGINE the browser (chromium, the
@@ -343,7 +349,7 @@ function windowBoxes(page) {
   }));
 }
 
-test('first appearance: the window as stored, paper and А2 chosen, price 125', async () => {
+test('first appearance: the page\'s head, and the window by role and name, where the layout puts it', async () => {
   const page = await openCalculator();
   assert.equal(await page.title(), caption);
   const head = await page.evaluate(() => ({
@@ -358,9 +364,6 @@ test('first appearance: the window as stored, paper and А2 chosen, price 125', 
     lang: 'ru', heading: caption, window: caption, description: true, themeColor: true,
     icons: ['image/png', 'image/svg+xml'],
   });
-  assert.deepEqual(await checkedItems(page), stored);
-  await expectPrice(page, '125');
-  assert.equal(await (await priceBox(page)).evaluate((e) => e.readOnly), true);
   // The notice of a failed start stays hidden; the table is there, open.
   assert.deepEqual(await page.evaluate(() => [document.getElementById('calculator-failed').hidden,
     document.querySelector('details#prices').open]), [true, true]);
@@ -409,35 +412,15 @@ test('first appearance: the window as stored, paper and А2 chosen, price 125', 
 });
 
 // Clicking the items (each new choice prices at once, the same one again
-// changes nothing, the far end of a row picks its item) and the arrow keys
-// are the window's scenarios (tests/scenarios), run on this page's backend
-// in Chromium and in Firefox (scenarios_in_browser, scenarios_in_firefox).
-// What follows is what only the site shows.
+// changes nothing, the far end of a row picks its item), the keyboard (the
+// tab order into, through and out of the window, the arrow keys, Enter on
+// a link), what the live region says after each change and the links' looks
+// under the mouse are the window's scenarios (tests/scenarios), run on this
+// page's backend in Chromium and in Firefox (scenarios_in_browser,
+// scenarios_in_firefox). What follows is what only the site shows.
 
-// Each change is announced once, with the new price, through the window's
-// polite live region.
-test('the live region announces each new price once', async () => {
-  const page = await openCalculator();
-  await page.$eval('#Form1 [role=status][aria-live=polite]', (region) => {
-    window.announced = [];
-    new MutationObserver(() => {
-      if (region.textContent.trim()) {
-        window.announced.push(region.textContent.trim());
-      }
-    }).observe(region, { childList: true, characterData: true, subtree: true });
-  });
-  // The second change's announcement shows that the first one is over.
-  await (await control(page, 'radio', materials[3])).click();
-  await page.waitForFunction(() => window.announced.length >= 1);
-  await (await control(page, 'radio', 'А1')).click();
-  await page.waitForFunction(() => window.announced.length >= 2);
-  const announced = await page.evaluate(() => window.announced);
-  assert.equal(announced.length, 2, `announced: ${announced}`);
-  assert.match(announced[0], /^\D*400\D*$/);
-  assert.match(announced[1], /^\D*750\D*$/);
-  await page.close();
-});
-
+// The browser's own editing keys and clipboard on the read-only price box
+// (typing and pasting into it are the scenarios').
 test('the price box can be copied from but not changed', async () => {
   const page = await openCalculator();
   // Chromium takes editing commands with the keys; Firefox acts on the keys
@@ -462,10 +445,8 @@ test('the price box can be copied from but not changed', async () => {
   await expectFocus(page, 'textbox', 'Цена', 'click');
   await page.evaluate(() => navigator.clipboard.writeText('999'));
   const edits = [
-    ['type', () => page.keyboard.type('7')],
     ['Backspace', () => page.keyboard.press('Backspace')],
     ['Delete', () => page.keyboard.press('Delete')],
-    ['paste', () => shortcut('v', ['paste'])],
     ['cut', () => shortcut('ax', ['selectAll', 'cut'])],
   ];
   for (const [name, edit] of edits) {
@@ -479,93 +460,32 @@ test('the price box can be copied from but not changed', async () => {
   await page.close();
 });
 
-// Real links to the shop's pages, opening in a new tab. Plain until the
-// mouse is over one, pure blue and underlined then, black and plain after;
-// a click opens the shop's page in exactly one new tab (the program opens
-// it, the link's own navigation is stopped) and changes nothing in the
-// window.
-test('links: the look under the mouse, and a click opens the page in one new tab', async () => {
+// Real links to the shop's pages, opening in a new tab: a click, or Enter
+// on a link (the program opens the page inside the visitor's own gesture,
+// which gets it past the pop-up blocker), opens the shop's page in exactly
+// one new tab, the link's own navigation stopped.
+test('links: a click or Enter opens the page in one new tab', async () => {
   const page = await openCalculator();
-  // The browser may hand a mouse move to the page with its next frame, so
-  // each look is waited for; a wrong one fails showing what it is.
-  const expectLook = async (link, wanted, message) => {
-    const shown = await page
-      .waitForFunction((e, w) => {
-        const style = getComputedStyle(e);
-        return `${style.color} ${style.textDecorationLine}` === w;
-      }, { timeout: 10000 }, link, wanted)
-      .then(() => wanted, () => link.evaluate((e) => {
-        const style = getComputedStyle(e);
-        return `${style.color} ${style.textDecorationLine}`;
-      }));
-    assert.equal(shown, wanted, message);
-  };
   const before = opened.length;
   for (const [i, [name, path]] of links.entries()) {
     const link = await control(page, 'link', name);
     assert.deepEqual(await link.evaluate((a) => [a.localName, a.href, a.target, a.rel]),
       ['a', shop + path, '_blank', 'noopener'], name);
-    await expectLook(link, 'rgb(0, 0, 0) none', `${name} before`);
-    await link.hover();
-    await expectLook(link, 'rgb(0, 0, 255) underline', `${name} under the mouse`);
-    await page.mouse.move(1, 1);
-    await expectLook(link, 'rgb(0, 0, 0) none', `${name} after`);
-
     await link.click();
     await openedTabs(before + i + 1);
     assert.equal(opened.at(-1), shop + path, name);
     await closeOpenedTabs(page);
   }
-  // One more click, whose tab comes after any second tab the last one made.
-  await (await control(page, 'link', links[0][0])).click();
-  await openedTabs(before + links.length + 1);
-  await closeOpenedTabs(page);
-  assert.deepEqual(opened.slice(before), [...links, links[0]].map(([, path]) => shop + path));
-  await expectPrice(page, '125');
-  assert.deepEqual(await checkedItems(page), stored);
-  await page.close();
-});
-
-// The browser's own keyboard from the page into the window: Tab through
-// it in the window's order, an arrow key moving the choice (the rest of
-// the arrow keys' table is the window's scenarios), Enter on a link.
-test('keyboard: Tab order, an arrow moves the choice, Enter opens a link', async () => {
-  const page = await openCalculator();
-  await page.bringToFront();
-  // Each step: the key, the focused control after it, the price then.
-  const steps = [
-    ['Tab', ['radio', materials[0]], '125'],
-    ['Tab', ['radio', 'А2'], '125'],
-    ['ArrowDown', ['radio', 'А1'], '200'],
-    ['Tab', ['textbox', 'Цена'], '200'],
-    ...links.map(([name]) => ['Tab', ['link', name], '200']),
-    ['Shift+Tab', ['link', links[4][0]], '200'],
-  ];
-  for (const [key, [role, name], price] of steps) {
-    if (key === 'Shift+Tab') {
-      await page.keyboard.down('Shift');
-      await page.keyboard.press('Tab');
-      await page.keyboard.up('Shift');
-    } else {
-      await page.keyboard.press(key);
-    }
-    await expectFocus(page, role, name, key);
-    await expectPrice(page, price, `${key} to ${role} ${name}`);
+  // Enter, whose tab comes after any second tab the last click made, and
+  // one more, after any second tab of the first Enter.
+  for (const [name] of [links[4], links[5]]) {
+    const count = opened.length;
+    await (await control(page, 'link', name)).focus();
+    await page.keyboard.press('Enter');
+    await openedTabs(count + 1);
+    await closeOpenedTabs(page);
   }
-  assert.deepEqual(await checkedItems(page), [materials[0], 'А1']);
-
-  // Enter opens one tab: the next link's tab comes right after it.
-  const before = opened.length;
-  await page.keyboard.press('Enter');
-  await openedTabs(before + 1);
-  await closeOpenedTabs(page);
-  await expectFocus(page, 'link', links[4][0], 'back from the tab');
-  await page.keyboard.press('Tab');
-  await page.keyboard.press('Enter');
-  await openedTabs(before + 2);
-  await closeOpenedTabs(page);
-  assert.deepEqual(opened.slice(before), [shop + links[4][1], shop + links[5][1]]);
-  await expectPrice(page, '200');
+  assert.deepEqual(opened.slice(before), [...links, links[4], links[5]].map(([, path]) => shop + path));
   await page.close();
 });
 

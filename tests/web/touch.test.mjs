@@ -2,7 +2,8 @@
 // by nginx under the site's own server block: the window in its touch layout
 // across the phone's width, no wider; every radio row and link at least
 // 44 × 44 CSS pixels; text at least 16 pixels, following the browser's
-// default font size; the whole window on a 360 × 640 screen; a tap prices;
+// default font size, and at 24 every text whole inside its control; the
+// whole window on a 360 × 640 screen; a tap prices;
 // turning the phone keeps the choice and the price. On a desktop's screen
 // the designed window stays exactly as the page's own style sheet places it.
 //
@@ -142,6 +143,38 @@ test('on phones: the whole width and no more, 44-pixel targets, 16-pixel text, t
     assert.ok(licence[0] >= 44 && licence[1] >= c.textSize, `${what}: the licence's link ${licence}`);
     const smallest = Math.min(...m.textSizes);
     assert.ok(smallest >= c.textSize && smallest <= c.textSize * 1.1, `${what}: the smallest text is ${smallest} pixels`);
+    await page.close();
+  }
+});
+
+// At a default font of 24, on both phones, every text of the window sits
+// whole inside its control and inside the window: a radio item's caption
+// too wide for its row even narrowed goes on in a second line of the row,
+// a link's lines are the ones the program broke it into, however narrowed.
+// The place of a narrowed text's element is its box as laid out, wider than
+// the box it is drawn narrowed into.
+test('on phones at a default font of 24 every text sits whole inside its control', async () => {
+  for (const [width, height] of [[320, 568], [360, 640]]) {
+    const what = `${width} × ${height}, default font 24`;
+    const page = await open(phone(width, height), { defaultFontSize: 24 });
+    const texts = await page.$$eval('#Form1 legend, #Form1 .item span, #Form1 a, #Form1 label[for]', (elements) => {
+      const form = document.getElementById('Form1').getBoundingClientRect();
+      return elements.map((e) => {
+        const control = e.closest('.item') ?? (e.localName === 'legend' ? e.parentElement : e);
+        const r = control.getBoundingClientRect();
+        const place = { left: Math.max(r.left, form.left), top: Math.max(r.top, form.top),
+          right: Math.min(r.left + control.offsetWidth, form.right), bottom: Math.min(r.top + control.offsetHeight, form.bottom) };
+        const range = document.createRange();
+        range.selectNodeContents(e);
+        const outside = [...range.getClientRects()].filter((q) => q.width > 0 && (q.left < place.left - 0.5
+          || q.right > place.right + 0.5 || q.top < place.top - 0.5 || q.bottom > place.bottom + 0.5));
+        return { text: e.textContent, place, outside: outside.map((q) => `${q.left}…${q.right} × ${q.top}…${q.bottom}`) };
+      });
+    });
+    assert.equal(texts.length, 3 + materials.length + formats.length + 6 + 1, what);
+    for (const { text, place, outside } of texts) {
+      assert.deepEqual(outside, [], `${what}: "${text}" beyond ${place.left}…${place.right} × ${place.top}…${place.bottom}`);
+    }
     await page.close();
   }
 });
