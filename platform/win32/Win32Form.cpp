@@ -183,16 +183,17 @@ public:
     // Screen readers walk each window's children in their z-order, as the
     // dialog manager's keys would: every control goes right after the one
     // before it in the keyboard order that shares its parent, the first of
-    // each at the top. (Tab itself is the form's: TForm::SelectNext.)
-    // Before the controls have their windows, the order waits for them.
+    // each at the top, and a control named by a label has that label right
+    // before it, where the system looks for its name. (Tab itself is the
+    // form's: TForm::SelectNext.) Before the controls have their windows,
+    // the order waits for them.
     void SetTabOrder(const std::vector<backend::ControlPeer*>& order) override {
         if (!childrenMade_) {
             tabOrder_ = order;
             return;
         }
         std::vector<std::pair<HWND, HWND>> lastOfParent;
-        for (const backend::ControlPeer* peer : order) {
-            auto* hwnd = static_cast<HWND>(peer->Handle());
+        const auto placeNext = [&lastOfParent](HWND hwnd) {
             const HWND parent = GetParent(hwnd);
             auto last = std::find_if(lastOfParent.begin(), lastOfParent.end(),
                                      [parent](const auto& entry) { return entry.first == parent; });
@@ -206,6 +207,13 @@ public:
                              SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             }
             last->second = hwnd;
+        };
+        for (const backend::ControlPeer* peer : order) {
+            const auto* window = dynamic_cast<const ChildWindow*>(peer);
+            if (const HWND label = window != nullptr ? window->LabelWindow() : nullptr) {
+                placeNext(label);
+            }
+            placeNext(static_cast<HWND>(peer->Handle()));
         }
     }
 

@@ -8,6 +8,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -19,6 +20,17 @@ namespace {
 // character in from the frame's left edge.
 int CaptionEndOf(std::wstring_view caption, HFONT font) {
     return MetricsOf(font).tmAveCharWidth + TextExtentOf(font, caption).Width;
+}
+
+// The widest line of a text that may break onto several.
+int WidestLineOf(HFONT font, std::wstring_view text) {
+    int widest = 0;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find(L'\n', start), text.size());
+        widest = std::max(widest, TextExtentOf(font, text.substr(start, end - start)).Width);
+        start = end + 1;
+    }
+    return widest;
 }
 
 // The arrow keys: a control that has the focus acts on them itself (a
@@ -279,7 +291,13 @@ public:
     explicit ButtonPeer(TButtonControl& control)
         : FocusChildPeer(control, L"BUTTON", StyleOf(control)), style_(control.Style()) {}
 
-    void SetCaption(const String& caption) override { SetText(Widen(caption)); }
+    // A caption that breaks onto more lines is drawn so; one line is drawn
+    // as the system always drew it.
+    void SetCaption(const String& caption) override {
+        std::wstring text = Widen(caption);
+        SetStyleBit(BS_MULTILINE, text.find(L'\n') != std::wstring::npos);
+        SetText(std::move(text));
+    }
 
     void SetChecked(bool checked) override {
         checked_ = checked;
@@ -294,11 +312,11 @@ public:
     void SetTabStop(bool tabStop) override { SetStyleBit(WS_TABSTOP, tabStop); }
 
     // A radio button or a check box: the mark, the gap after it and the
-    // text, with room for the focus rectangle the button draws round its
-    // text. A push button: the text between its edges.
+    // text (its widest line), with room for the focus rectangle the button
+    // draws round its text. A push button: the text between its edges.
     int Extent() const override {
         HFONT font = Font();
-        const int text = TextExtentOf(font, Text()).Width;
+        const int text = WidestLineOf(font, Text());
         const int average = MetricsOf(font).tmAveCharWidth;
         if (style_ == TButtonStyle::Push) {
             return text + 2 * (average + GetSystemMetrics(SM_CXEDGE));
@@ -383,12 +401,15 @@ private:
     bool focusing_ = false; // while the system gives the button the focus
 };
 
-// A single-line edit box; read-only, its text can still be selected and copied.
+// A single-line edit box; read-only, its text can still be selected and
+// copied. Screen readers name it by its caption label.
 class EditPeer final : public FocusChildPeer<backend::EditPeer> {
 public:
     explicit EditPeer(TLabeledEdit& control)
-        : FocusChildPeer(control, L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
-                         WS_EX_CLIENTEDGE) {}
+        : FocusChildPeer(control, L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE),
+          edit_(control) {}
+
+    HWND LabelWindow() const override { return static_cast<HWND>(edit_.EditLabel().Handle()); }
 
     // A read-only box shows the window's status: the form announces it
     // through the box, so a screen reader reads the box itself.
@@ -423,6 +444,7 @@ public:
     HBRUSH ChildColors(HWND, HDC) override { return nullptr; }
 
 private:
+    const TLabeledEdit& edit_;
     bool readOnly_ = false;
     bool marked_ = false;
 };

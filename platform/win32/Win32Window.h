@@ -207,6 +207,10 @@ public:
     virtual HBRUSH ChildColors(HWND child, HDC dc);
     // A message to the peer's own window; true when handled.
     virtual bool Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // The static text that names the window for screen readers, which the
+    // system takes from the window right before it among its siblings; none
+    // for a window that shows its own name.
+    virtual HWND LabelWindow() const { return nullptr; }
 
     // The peer behind one of our windows.
     static ChildWindow* FromWindow(HWND hwnd);

@@ -5,8 +5,11 @@
 // dialog keys included, takes them from there. After each action the driver
 // runs that loop until the system has handed over the last of the input and
 // nothing is left waiting. What the screen shows is read from the windows
-// themselves: check marks, edit text, the focus, the window's state and
-// client area, and a label's colour and underline from the pixels it drew.
+// themselves: check marks, edit text, the focus, the window's state, frame,
+// place and client area, and a label's colour and underline from the pixels
+// it drew. What screen readers hear is heard as they hear it: the driver
+// listens for the live regions that change and reads each one's accessible
+// object as the event arrives.
 
 #include "Driver.h"
 
@@ -18,6 +21,8 @@
 #endif
 #include <windows.h>
 
+#include <oleacc.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +31,12 @@
 #include <map>
 #include <string>
 #include <vector>
+
+// Windows 8's event for a changed live region, which the headers we build
+// with may not know.
+#ifndef EVENT_OBJECT_LIVEREGIONCHANGED
+#define EVENT_OBJECT_LIVEREGIONCHANGED 0x8019
+#endif
 
 namespace scenarios {
 
@@ -98,6 +109,52 @@ bool RunLoopUntil(const std::function<bool()>& done) {
     }
 }
 
+std::wstring Widen(const char* utf8) {
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(std::max(length, 1)), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, text.data(), length);
+    text.resize(text.size() - 1);
+    return text;
+}
+
+String Narrow(const std::wstring& text) {
+    const int size = static_cast<int>(text.size());
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    String out(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), length, nullptr, nullptr);
+    return out;
+}
+
+// What screen readers have heard since the window was shown, in order: for
+// each live region that changed, what its accessible object says as the
+// event arrives, its name and its value as a reader reads them out.
+std::vector<String> heard;
+
+String Said(BSTR text) {
+    return text != nullptr ? Narrow(std::wstring(text, SysStringLen(text))) : String();
+}
+
+void CALLBACK Hear(HWINEVENTHOOK, DWORD, HWND hwnd, LONG object, LONG child, DWORD, DWORD) {
+    IAccessible* accessible = nullptr;
+    VARIANT item{};
+    if (FAILED(AccessibleObjectFromEvent(hwnd, static_cast<DWORD>(object),
+                                         static_cast<DWORD>(child), &accessible, &item))) {
+        heard.emplace_back("(a live region with no accessible object)");
+        return;
+    }
+    BSTR name = nullptr;
+    BSTR value = nullptr;
+    accessible->get_accName(item, &name);
+    accessible->get_accValue(item, &value);
+    const String caption = Said(name);
+    heard.push_back(caption.empty() ? Said(value) : caption + ": " + Said(value));
+    SysFreeString(name);
+    SysFreeString(value);
+    VariantClear(&item);
+    accessible->Release();
+}
+
 INPUT MouseInput(DWORD flags, LONG dx = 0, LONG dy = 0) {
     INPUT input{};
     input.type = INPUT_MOUSE;
@@ -137,14 +194,30 @@ public:
         if (hook_ != nullptr) {
             UnhookWindowsHookEx(hook_);
         }
+        if (listening_ != nullptr) {
+            UnhookWinEvent(listening_);
+        }
+        if (SUCCEEDED(com_)) {
+            CoUninitialize();
+        }
     }
     Win32Driver(const Win32Driver&) = delete;
     Win32Driver& operator=(const Win32Driver&) = delete;
 
     // The user's mouse rests outside the window as it opens; the window is
-    // then on screen, drawn, in front and has the keyboard.
+    // then on screen, drawn, in front and has the keyboard. A screen reader
+    // listens from before it opens, out of the program's context as readers
+    // do: the system hands the events over in the program's message loop.
     void Show(TForm& form) override {
         ASSERT_NE(hook_, nullptr);
+        ASSERT_TRUE(SUCCEEDED(com_)) << "no COM to read accessible objects with";
+        heard.clear();
+        if (listening_ == nullptr) {
+            listening_ =
+                SetWinEventHook(EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED,
+                                nullptr, Hear, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+        }
+        ASSERT_NE(listening_, nullptr);
         form_ = &form;
         Move({0, 0});
         form.Show();
@@ -262,27 +335,58 @@ public:
         return {r.right - r.left, r.bottom - r.top};
     }
 
+    std::vector<String> Announced() override {
+        RunLoopUntil([] { return true; });
+        return heard;
+    }
+
+    TWindowFrame FrameOf(const TForm& form) override {
+        const auto style = static_cast<DWORD>(GetWindowLongPtrW(WindowOf(form), GWL_STYLE));
+        const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(WindowOf(form), GWL_EXSTYLE));
+        TWindowFrame frame;
+        frame.Titled = (style & WS_CAPTION) == WS_CAPTION;
+        frame.DialogFrame = (exStyle & WS_EX_DLGMODALFRAME) != 0;
+        frame.Resizable = (style & WS_THICKFRAME) != 0;
+        frame.SystemMenu = (style & WS_SYSMENU) != 0;
+        frame.MinimizeBox = (style & WS_MINIMIZEBOX) != 0;
+        frame.MaximizeBox = (style & WS_MAXIMIZEBOX) != 0;
+        return frame;
+    }
+
+    // The frame as the desktop draws it where the system says so (its
+    // compositor's bounds leave out the invisible edges a window may have
+    // for dragging), else the window's rectangle.
+    TRect OuterRect(const TForm& form) override {
+        HWND hwnd = WindowOf(form);
+        RECT r = ScreenRect(hwnd);
+        using FrameBounds = HRESULT WINAPI(HWND, DWORD, void*, DWORD);
+        if (HMODULE dwm = LoadLibraryW(L"dwmapi.dll")) {
+            if (auto* bounds = reinterpret_cast<FrameBounds*>(
+                    reinterpret_cast<void*>(GetProcAddress(dwm, "DwmGetWindowAttribute")))) {
+                constexpr DWORD kExtendedFrameBounds = 9; // DWMWA_EXTENDED_FRAME_BOUNDS
+                RECT drawn{};
+                if (SUCCEEDED(bounds(hwnd, kExtendedFrameBounds, &drawn, sizeof drawn)) &&
+                    drawn.right > drawn.left) {
+                    r = drawn;
+                }
+            }
+            FreeLibrary(dwm);
+        }
+        return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    }
+
+    TRect WorkArea(const TForm& form) override {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        GetMonitorInfoW(MonitorFromWindow(WindowOf(form), MONITOR_DEFAULTTONEAREST), &info);
+        const RECT& r = info.rcWork;
+        return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    }
+
 private:
     static POINT Centre(const TControl& control) {
         const RECT r = ScreenRect(WindowOf(control));
         return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    }
-
-    static std::wstring Widen(const char* utf8) {
-        const int length = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-        std::wstring text(static_cast<std::size_t>(std::max(length, 1)), L'\0');
-        MultiByteToWideChar(CP_UTF8, 0, utf8, -1, text.data(), length);
-        text.resize(text.size() - 1);
-        return text;
-    }
-
-    static String Narrow(const std::wstring& text) {
-        const int size = static_cast<int>(text.size());
-        const int length =
-            WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-        String out(static_cast<std::size_t>(length), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), length, nullptr, nullptr);
-        return out;
     }
 
     // Hands the input to the system, then runs the program's loop until it
@@ -454,6 +558,8 @@ private:
     }
 
     HHOOK hook_;
+    HRESULT com_ = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    HWINEVENTHOOK listening_ = nullptr;
     TForm* form_ = nullptr;
     HWND pointed_ = nullptr;
 };

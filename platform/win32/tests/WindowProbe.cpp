@@ -1,10 +1,10 @@
 // Looks at a running program's window from outside, as assistive tools do:
 // finds the shown top-level window by its title and prints it (its client
-// area and window style) and each control inside it (the role its accessible
-// object gives screen readers, a number, ROLE_SYSTEM_*), one per line: class,
-// text, screen rectangle, style or role. Text is UTF-8, fields are
-// tab-separated. With TEXT it then does the default action of the control of
-// that text, as a screen reader's user does.
+// area) and each control inside it, one per line: class, text, screen
+// rectangle and the role its accessible object gives screen readers (a
+// number, ROLE_SYSTEM_*). Text is UTF-8, fields are tab-separated. With TEXT
+// it then does the default action of the control of that text, as a screen
+// reader's user does.
 //
 //   window-probe.exe TITLE [SECONDS [TEXT]]     waits up to SECONDS (default 20)
 //
@@ -162,15 +162,13 @@ int wmain(int argc, wchar_t** argv) {
     }
     Context context{argc > 3 ? argv[3] : nullptr, false};
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    // First the window itself: its client area on the screen and, in place of
-    // a role, its window style.
+    // First the window itself, with its client area on the screen.
     RECT client{};
     GetClientRect(window, &client);
     MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
     Write("Window\t" + Utf8(TextOf(window)) + "\t" + std::to_string(client.left) + " " +
           std::to_string(client.top) + " " + std::to_string(client.right) + " " +
-          std::to_string(client.bottom) + "\t" +
-          std::to_string(static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE))) + "\n");
+          std::to_string(client.bottom) + "\t" + RoleOf(window) + "\n");
     EnumChildWindows(window, PrintControl, reinterpret_cast<LPARAM>(&context));
     return context.act != nullptr && !context.acted ? 3 : 0;
 }

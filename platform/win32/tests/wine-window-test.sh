@@ -1,22 +1,21 @@
 #!/usr/bin/env bash
-# What only the Windows program itself shows under Wine on a virtual X
-# display; the window scenarios (tests/scenarios/, scenarios_on_wine32 and
-# scenarios_on_wine64) play everything else a user does on the same windows.
-# Here: the shipped exe starts with its first price, in a fixed, minimizable
-# frame, its lists' rows where they belong with no item cut off; a click on a
-# link reaches the browser through the shell, page and file addresses alike;
-# screen readers meet the links as links and can open one; Alt+F4 ends the
-# program; each new price is told to screen readers as a change of the price
-# box's live region; and the window at a higher density.
-#   wine-window-test.sh 32|64 EXE PROBE SITE LISTENER
-# LISTENER is live-region-listener.exe. Wine shows the event and the box it
-# names, not the box's polite live setting: it keeps no UI Automation
-# annotations, and has no screen reader to speak.
+# What only the shipped Windows program itself shows, run under Wine on a
+# virtual X display; the window scenarios (tests/scenarios/,
+# scenarios_on_wine32 and scenarios_on_wine64) play on the same backend
+# everything a user does and sees of the window, its frame, place, prices
+# and what screen readers hear. Here: the exe starts and its window appears
+# under its title; a click on a list is answered with its price; a click on
+# a link reaches the browser through the shell, page and file addresses
+# alike; screen readers meet the links as links and can open one; no radio
+# item's text is cut off at its row's end in the fonts Wine draws; Alt+F4
+# ends the program cleanly; and at 144 dpi the exe draws at the screen's own
+# density, as its manifest asks.
+#   wine-window-test.sh 32|64 EXE PROBE SITE
 # SITE is the shop's base address the links start with. With SCREENSHOTS=DIR
 # the window as it first appears is kept there, at 96 and at 144 dpi. A host
 # that cannot run 32-bit code at all skips the 32-bit run (status 77).
 set -euo pipefail
-bits=$1 exe=$(realpath "$2") probe=$(realpath "$3") site=$4 listener=$(realpath "$5")
+bits=$1 exe=$(realpath "$2") probe=$(realpath "$3") site=$4
 title="Калькулятор плакатов на заказ"
 lib=$(dirname "$0")/../../../scripts/lib
 
@@ -30,10 +29,8 @@ source "$lib/xserver.sh"
 source "$lib/wine.sh"
 work=$(mktemp -d)
 app_pid=""
-listener_pid=""
 cleanup() {
     [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
-    [[ -n $listener_pid ]] && kill "$listener_pid" 2>/dev/null
     stop_wine
     stop_xserver
     rm -rf "$work"
@@ -62,8 +59,8 @@ chmod +x "$work/browser"
 "$wine" "$exe" >/dev/null 2>&1 &
 app_pid=$!
 
-# The window and its controls, one per line: class, text, rect, and the
-# window's style or a control's role.
+# The window and its controls, one per line: class, text, rect and the
+# role screen readers are given.
 snapshot() { timeout 90 "$wine" "$probe" "$title" 60 >"$work/controls" 2>/dev/null || true; }
 column() { awk -F'\t' -v c="$1" -v t="$2" -v f="$3" '$1 == c && $2 == t {print $f; exit}' "$work/controls"; }
 price() { awk -F'\t' '$1 == "Edit" {print $2; exit}' "$work/controls"; }
@@ -100,34 +97,6 @@ expect_opened() { # address, what was done
     got=$(sed -n "${opened}p" "$work/opened" 2>/dev/null)
     [[ $got == "$1" ]] || fail "$2 sent '$got' to the browser"
 }
-# A list's items stand in rows of one height, one right under the other,
-# inside the frame and below its caption, each row from the same left edge to
-# near the frame's right edge. At 96 dpi the first row's offset from the
-# frame's top and the rows' height are known exactly.
-check_rows() { # frame caption, when, [first row's top, row height]
-    local problem
-    problem=$(awk -F'\t' -v frame="$1" -v y="${3:-}" -v h="${4:-}" '
-        $1 == "Button" && $2 == frame { split($3, f, " "); found = 1; next }
-        found && $1 == "Button" {
-            split($3, r, " ")
-            if (r[1] < f[1] || r[3] > f[3] || r[2] < f[2] || r[4] > f[4]) next
-            n++; left[n] = r[1]; top[n] = r[2]; right[n] = r[3]; bottom[n] = r[4]
-        }
-        END {
-            if (!found || n < 2) { print "there are no rows"; exit }
-            for (i = 1; i <= n; i++) {
-                if (bottom[i] - top[i] != bottom[1] - top[1]) { print "row " i " is of another height"; exit }
-                if (i > 1 && top[i] != bottom[i - 1]) { print "row " i " does not follow row " i - 1; exit }
-                if (left[i] != left[1]) { print "row " i " starts elsewhere"; exit }
-                if (f[3] - right[i] < 1 || f[3] - right[i] > 4) { print "row " i " ends " f[3] - right[i] " px before the edge"; exit }
-            }
-            if (top[1] - f[2] < 10) { print "the first row covers the caption"; exit }
-            if (y != "" && (top[1] - f[2] != y || bottom[1] - top[1] != h)) {
-                print "the rows are " bottom[1] - top[1] " px high from " top[1] - f[2] ", not " h " from " y
-            }
-        }' "$work/controls")
-    [[ -z $problem ]] || fail "$2, in '$1' $problem"
-}
 # No radio item's text is cut off at its row's end: whatever font Wine
 # substitutes, the last pixels of each row are the background's. A window
 # still being drawn shows the black root there, so a cut is only reported
@@ -145,54 +114,21 @@ no_item_cut() { [[ -z $(cut_item) ]]; }
 check_items_fit() { # when
     wait_until 60 no_item_cut || fail "$1, the text of '$(cut_item)' is cut off at its row's end"
 }
-# First appearance.
+# First appearance, and one choice the program answers with its price.
 snapshot
 if ! grep -q . "$work/controls"; then
     echo "FAIL: the window '$title' did not appear"
     exit 1
 fi
-[[ $(price) == 125 ]] || fail "first price is '$(price)', expected 125"
-# A fixed frame with a system menu and a minimize box: no sizing border, no maximize box.
-style=$(column Window "$title" 4)
-(((style & 0x00C80000) == 0x00C80000 && (style & 0x20000) && !(style & 0x50000))) ||
-    fail "the window style $(printf '%#x' "${style:-0}") is not a fixed, minimizable one"
-check_rows " МАТЕРИАЛ ИЗГОТОВЛЕНИЯ " "at start" 14 24
-check_rows " ФОРМАТ " "at start" 15 19
 check_items_fit "at start"
 if [[ -n ${SCREENSHOTS:-} ]]; then
     import -window root -crop "$(area Window "$title")" "$SCREENSHOTS/window-96dpi.png"
 fi
-
-# Clicks on the lists, each followed by its price and by the price box's
-# live region changing with that price in it, heard by a listener there
-# before the first click.
-wait_for_price() { # expected, what was done
-    local end=$((SECONDS + 60))
-    until snapshot && [[ $(price) == "$1" ]]; do
-        ((SECONDS < end)) || { fail "after $2 the price box shows '$(price)', expected '$1'"; return; }
-    done
-}
-"$wine" "$listener" 6 300 >"$work/heard" 2>/dev/null &
-listener_pid=$!
-wait_until 120 grep -q listening "$work/heard" || fail "the live-region listener did not start"
-heard=1
-while IFS='|' read -r item expected; do
-    click Button "$item"
-    wait_for_price "$expected" "a click on '$item'"
-    heard=$((heard + 1))
-    wait_until 60 bash -c '(($(wc -l <"$1") >= $2))' - "$work/heard" "$heard" || true
-    [[ $(sed -n "${heard}p" "$work/heard") == "$(printf 'Edit\t%s\tclient' "$expected")" ]] ||
-        fail "after a click on '$item' a screen reader heard: $(tail -n +2 "$work/heard")"
-done <<'CLICKS'
-А0|НЕТ
-Самоклеющаяся пленка|650
-Пластик (2мм) с ламинацией|1450
-А4|138
-Бумага с ламинацией|69
-А2|125
-CLICKS
-wait "$listener_pid" || fail "the live-region listener heard: $(tail -n +2 "$work/heard")"
-listener_pid=""
+click Button "Самоклеющаяся пленка"
+end=$((SECONDS + 60))
+until snapshot && [[ $(price) == 200 ]]; do
+    ((SECONDS < end)) || { fail "after a click the price box shows '$(price)', expected 200"; break; }
+done
 
 # A click on a link reaches the browser through the shell, page and file
 # addresses alike.
@@ -216,17 +152,23 @@ expect_opened "$site/?ua=39" "the default action of 'Рамки и переки�
 
 # Alt+F4 closes the window and ends the program.
 # Without a window manager the keyboard goes where the pointer is.
-read -r x y <<<"$(centre Edit 125)"
+read -r x y <<<"$(centre Edit 200)"
 xdotool mousemove "$x" "$y" keydown Alt_L sleep 0.2 key F4 sleep 0.2 keyup Alt_L
 if wait_until 60 process_gone "$app_pid"; then
-    wait "$app_pid" 2>/dev/null || true
+    status=0
+    wait "$app_pid" 2>/dev/null || status=$?
     app_pid=""
+    ((status == 0)) || fail "the program ended with status $status after Alt+F4"
 else
     fail "the program still runs after Alt+F4"
+    kill "$app_pid" 2>/dev/null
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
 fi
 
-# At 144 dpi the font grows by half and the window with the font's text
-# height, the same factor for width and height.
+# At 144 dpi the exe sees the screen's own density, as its manifest asks,
+# rather than being drawn at 96 and stretched: its client area grows with the
+# font's text height, the same factor for width and height.
 wine_dpi 144
 "$wine" "$exe" >/dev/null 2>&1 &
 app_pid=$!
@@ -236,9 +178,6 @@ read -r width height < <(size_of Window "$title")
 x=$((${width:-0} * 1000 / 317)) y=$((${height:-0} * 1000 / 310))
 ((x >= 1400 && x <= 1700 && y >= 1400 && y <= 1700 && x - y <= 10 && y - x <= 10)) ||
     fail "at 144 dpi the client area is ${width:-?} x ${height:-?}"
-[[ $(price) == 125 ]] || fail "at 144 dpi the first price is '$(price)'"
-check_rows " МАТЕРИАЛ ИЗГОТОВЛЕНИЯ " "at 144 dpi"
-check_rows " ФОРМАТ " "at 144 dpi"
 check_items_fit "at 144 dpi"
 if [[ -n ${SCREENSHOTS:-} ]]; then
     import -window root -crop "$(area Window "$title")" "$SCREENSHOTS/window-144dpi.png"
