@@ -9,6 +9,8 @@
 #include "Forms.h"
 #include "Headless.h"
 
+#include "TestForm.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -149,21 +151,12 @@ constexpr layout::Control SheetControls[] = {
      .Caption = "Рамки и перекидные для плакатов"},
 };
 
-const layout::Form SheetLayout{
-    .Name = "Sheet",
-    .Caption = "Sheet",
-    .ClientWidth = 216,
-    .ClientHeight = 200,
-    .BorderStyle = bsSingle,
-    .BorderIcons = {biSystemMenu},
-    .Position = poDesktopCenter,
-    .Color = clBtnFace,
-    .Font = {},
-    .Align = alTop,
-    .AutoSize = true,
-    .OnCreate = {},
-    .Controls = SheetControls,
-};
+const layout::Form SheetLayout = [] {
+    layout::Form form = scenarios::TestForm("Sheet", 216, 200, SheetControls, poDesktopCenter, {});
+    form.Align = alTop;
+    form.AutoSize = true;
+    return form;
+}();
 
 class Sheet : public TForm {
 public:

@@ -8,6 +8,8 @@
 
 #include <emscripten/val.h>
 
+#include "TestForm.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -28,19 +30,7 @@ constexpr layout::Control StoredBox[] = {
      .TabOrder = 0},
 };
 
-const layout::Form Buttons{
-    .Name = "Buttons",
-    .Caption = "Buttons",
-    .ClientWidth = 170,
-    .ClientHeight = 90,
-    .BorderStyle = bsSingle,
-    .BorderIcons = {biSystemMenu},
-    .Position = poDesigned,
-    .Color = clBtnFace,
-    .Font = {.Name = "Tahoma", .Height = -11},
-    .OnCreate = {},
-    .Controls = StoredBox,
-};
+const layout::Form Buttons = TestForm("Buttons", 170, 90, StoredBox);
 
 class PushButton : public TButtonControl {
 public:

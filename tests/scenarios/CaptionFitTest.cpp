@@ -11,6 +11,8 @@
 #include "Forms.h"
 #include "Headless.h"
 
+#include "TestForm.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -60,19 +62,7 @@ constexpr layout::Control kGroups[] = {
      .Caption = "Интернет-магазин"},
 };
 
-const layout::Form kGroupsForm{
-    .Name = "Groups",
-    .Caption = "Groups",
-    .ClientWidth = 200,
-    .ClientHeight = 400,
-    .BorderStyle = bsSingle,
-    .BorderIcons = {biSystemMenu},
-    .Position = poDesigned,
-    .Color = clBtnFace,
-    .Font = {.Name = "Tahoma", .Height = -11},
-    .OnCreate = {},
-    .Controls = kGroups,
-};
+const layout::Form kGroupsForm = scenarios::TestForm("Groups", 200, 400, kGroups);
 
 class Groups : public TForm {
 public:

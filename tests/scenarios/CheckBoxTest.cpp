@@ -6,6 +6,8 @@
 #include "Forms.h"
 #include "Headless.h"
 
+#include "TestForm.h"
+
 #include <gtest/gtest.h>
 
 #include <string_view>
@@ -30,19 +32,7 @@ constexpr layout::Control BoxControls[] = {
      .TabOrder = 0},
 };
 
-const layout::Form BoxLayout{
-    .Name = "Boxes",
-    .Caption = "Boxes",
-    .ClientWidth = 200,
-    .ClientHeight = 60,
-    .BorderStyle = bsSingle,
-    .BorderIcons = {biSystemMenu},
-    .Position = poDesigned,
-    .Color = clBtnFace,
-    .Font = {.Name = "Tahoma", .Height = -11},
-    .OnCreate = {},
-    .Controls = BoxControls,
-};
+const layout::Form BoxLayout = scenarios::TestForm("Boxes", 200, 60, BoxControls);
 
 class Boxes : public TForm {
 public:

@@ -12,6 +12,8 @@
 #include "Unit1.h"
 #include "Unit1Layout.h"
 
+#include "TestForm.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -51,19 +53,8 @@ constexpr layout::Control kSheetControls[] = {
      .Items = kItems},
     {.Kind = Kind::GroupBox, .Name = "Below", .Bounds = {8, 136, 284, 56}, .Caption = "Below"},
 };
-const layout::Form kSheet{
-    .Name = "Sheet",
-    .Caption = "Sheet",
-    .ClientWidth = 300,
-    .ClientHeight = 200,
-    .BorderStyle = bsSingle,
-    .BorderIcons = {biSystemMenu},
-    .Position = poDesktopCenter,
-    .Color = clBtnFace,
-    .Font = {},
-    .OnCreate = {},
-    .Controls = kSheetControls,
-};
+const layout::Form kSheet =
+    scenarios::TestForm("Sheet", 300, 200, kSheetControls, poDesktopCenter, {});
 constexpr layout::Place kSheetPlaces[] = {
     {.Name = "Moved",
      .Bounds = {8, 20, 100, 60},
