@@ -11,11 +11,11 @@
 
 namespace scenarios {
 
-constexpr platform::layout::Form TestForm(std::string_view name, int width, int height,
-                                          std::span<const platform::layout::Control> controls,
-                                          platform::TPosition position = platform::poDesigned,
-                                          platform::TFontData font = {.Name = "Tahoma",
-                                                                      .Height = -11}) {
+inline platform::layout::Form TestForm(std::string_view name, int width, int height,
+                                       std::span<const platform::layout::Control> controls,
+                                       platform::TPosition position = platform::poDesigned,
+                                       platform::TFontData font = {.Name = "Tahoma",
+                                                                   .Height = -11}) {
     using namespace platform;
     return {.Name = name,
             .Caption = name,
