@@ -15,13 +15,16 @@
 // audit short of full marks are printed.
 //   node bench/web/bench.mjs <calculator site>
 // Then, in traced pairs (BENCH_TRACED_PAIRS, 7) at full speed and at 4 ×
-// CPU throttling, the longest task on the page's main thread from
-// navigation to ready, and the two times.
+// CPU throttling, the longest task on the page's main thread from the
+// first paint until the program has taken the window over (`running`; the
+// bare page, which has no program, until ready), the longest from
+// navigation to ready as well, and the times.
 // BENCH_WARMUP and BENCH_PAIRS set the number of pairs (3 and 15). Exits
 // with 1 when the calculator misses a target: the price on screen within
 // 1.1 times the bare page's time, ready within 1.2 times, no task over
-// 50 ms at 4 × throttling, the whole site at most 300 KB as it is and
-// 100 KB with brotli. The tests never run it.
+// 50 ms at 4 × throttling from the first paint until the program runs, the
+// whole site at most 300 KB as it is and 100 KB with brotli. The tests
+// never run it. (bench/web/trace.mjs says where the time goes.)
 
 import { spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
@@ -33,6 +36,7 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, constants as zlib, gzipSync } from 'node:zlib';
 import { builtSiteConf, chromium, launch, serve } from '../../tests/web/browser.mjs';
+import { probe } from './probe.mjs';
 
 const [calculatorSite] = process.argv.slice(2);
 const warmup = Number(process.env.BENCH_WARMUP ?? 3);
@@ -97,58 +101,35 @@ const sum = (list) => list.reduce((total, { raw, brotli }) =>
 const folderBytes = (folder) => sum(readdirSync(folder)
   .filter((name) => !/\.(?:br|gz)$/.test(name)).map((name) => sizes(folder, name)));
 
-// Runs in each page before its own scripts and looks at every frame, noting
-// its time in milliseconds since navigation start: `shown`, the first frame
-// with 125 in the price box in the loaded font (until the font is there, a
-// browser draws no text); from then on the material «Пластик» is clicked
-// once it takes clicks (the calculator's controls are disabled until its
-// page script runs); `ready`, the first frame that shows its price.
-const probe = `(() => {
-  const marks = {};
-  window.benchMarks = marks;
-  const check = (now) => {
-    const box = document.querySelector('input[type=text]');
-    if (marks.shown === undefined && box && box.value === '125' && box.offsetParent !== null &&
-        document.fonts.check('11px "Tahoma"')) {
-      marks.shown = now;
-    }
-    if (marks.shown !== undefined && marks.clicked === undefined) {
-      const label = [...document.querySelectorAll('label')]
-        .find((l) => l.textContent.includes('Пластик'));
-      const item = label && label.querySelector('input');
-      if (item && !item.disabled) {
-        item.click();
-        marks.clicked = now;
-      }
-    }
-    if (marks.clicked !== undefined && box.value === '400') {
-      marks.ready = now;
-      return;
-    }
-    requestAnimationFrame(check);
-  };
-  requestAnimationFrame(check);
-})()`;
-
-// The longest task on the page's main thread from navigation start to
-// ready, in milliseconds, from a trace of the load: the renderer's
-// top-level tasks (RunTask) on the thread that started the navigation.
-function longestTask(trace, readyMs) {
+// The longest tasks on the page's main thread, in milliseconds, from a
+// trace of the load: the renderer's top-level tasks (RunTask) on the
+// thread that started the navigation, from navigation start to ready
+// (`toReady`), and those that end after the first paint and begin before
+// `untilMs` (`afterPaint`): the page on screen, its controls waiting for
+// the main thread.
+function longestTasks(trace, readyMs, untilMs) {
   const events = JSON.parse(Buffer.from(trace).toString('utf8')).traceEvents;
   const start = events.find((e) => e.name === 'navigationStart' && e.args?.data?.isLoadingMainFrame &&
     /^http:/.test(e.args.data.documentLoaderURL ?? ''));
   if (!start) {
-    return NaN;
+    return { toReady: NaN, afterPaint: NaN };
   }
-  const end = start.ts + readyMs * 1000;
-  let longest = 0;
+  const paint = events.find((e) => e.name === 'firstContentfulPaint' && e.pid === start.pid &&
+    e.ts >= start.ts);
+  const painted = paint ? paint.ts : start.ts;
+  let toReady = 0;
+  let afterPaint = 0;
   for (const e of events) {
-    if (e.name === 'RunTask' && e.ph === 'X' && e.pid === start.pid && e.tid === start.tid &&
-        e.ts + e.dur >= start.ts && e.ts <= end) {
-      longest = Math.max(longest, e.dur / 1000);
+    if (e.name === 'RunTask' && e.ph === 'X' && e.pid === start.pid && e.tid === start.tid) {
+      if (e.ts + e.dur >= start.ts && e.ts <= start.ts + readyMs * 1000) {
+        toReady = Math.max(toReady, e.dur / 1000);
+      }
+      if (e.ts + e.dur > painted && e.ts <= start.ts + untilMs * 1000) {
+        afterPaint = Math.max(afterPaint, e.dur / 1000);
+      }
     }
   }
-  return longest;
+  return { toReady, afterPaint };
 }
 
 // One load of the page at `origin` in a fresh context: its marks, and the
@@ -176,9 +157,12 @@ async function measure(browser, origin, { cpuSlowdown = 1, traced = false } = {}
         'blink.user_timing', 'toplevel'] });
     }
     await page.goto(`${origin}/`);
-    const marks = await (await page.waitForFunction(() => window.benchMarks?.ready && window.benchMarks,
+    const marks = await (await page.waitForFunction(
+      () => window.benchMarks?.ready && window.benchMarks?.running && window.benchMarks,
       { timeout: 60000 })).jsonValue();
-    const longest = traced ? longestTask(await page.tracing.stop(), marks.ready) : undefined;
+    const longest = traced
+      ? longestTasks(await page.tracing.stop(), marks.ready, Math.max(marks.ready, marks.running))
+      : undefined;
     return { ...marks, longest, loaded: [...loaded] };
   } finally {
     await context.close();
@@ -217,9 +201,9 @@ const servers = {
 // Frames as fast as they can be made, so that a frame's time is not rounded
 // up to the display's next refresh.
 const browser = await launch('chromium', ['--disable-frame-rate-limit', '--disable-gpu-vsync']);
-const times = { calculator: { shown: [], ready: [] }, bare: { shown: [], ready: [] } };
+const times = { calculator: { shown: [], ready: [], running: [] }, bare: { shown: [], ready: [], running: [] } };
 const tracedPairs = Number(process.env.BENCH_TRACED_PAIRS ?? 7);
-const tracedTimes = () => ({ longest: [], shown: [], ready: [] });
+const tracedTimes = () => ({ longest: [], afterPaint: [], shown: [], ready: [], running: [] });
 const traced = {
   calculator: { 1: tracedTimes(), 4: tracedTimes() },
   bare: { 1: tracedTimes(), 4: tracedTimes() },
@@ -238,12 +222,14 @@ try {
       loaded[name] = [...new Set([...(loaded[name] ?? []), ...pair[name].loaded])];
     }
     const label = i < warmup ? `warm-up ${i + 1}` : `pair ${i - warmup + 1}`;
-    const show = ({ shown, ready }) => `125 at ${shown.toFixed(1)} ms, ready at ${ready.toFixed(1)} ms`;
+    const show = ({ shown, ready, running }) => `125 at ${shown.toFixed(1)} ms, ready at ${ready.toFixed(1)} ms` +
+      (running !== ready ? `, running at ${running.toFixed(1)} ms` : '');
     console.log(`${label}: calculator ${show(pair.calculator)}; bare ${show(pair.bare)}`);
     if (i >= warmup) {
       for (const name of order) {
         times[name].shown.push(pair[name].shown);
         times[name].ready.push(pair[name].ready);
+        times[name].running.push(pair[name].running);
       }
     }
   }
@@ -255,9 +241,11 @@ try {
       const order = i % 2 ? ['bare', 'calculator'] : ['calculator', 'bare'];
       for (const name of order) {
         const m = await measure(browser, servers[name].origin, { cpuSlowdown, traced: true });
-        traced[name][cpuSlowdown].longest.push(m.longest);
+        traced[name][cpuSlowdown].longest.push(m.longest.toReady);
+        traced[name][cpuSlowdown].afterPaint.push(m.longest.afterPaint);
         traced[name][cpuSlowdown].shown.push(m.shown);
         traced[name][cpuSlowdown].ready.push(m.ready);
+        traced[name][cpuSlowdown].running.push(m.running);
       }
     }
   }
@@ -277,6 +265,7 @@ for (const name of ['calculator', 'bare']) {
   result[name] = {
     shown: median(times[name].shown),
     ready: median(times[name].ready),
+    running: median(times[name].running),
     loaded: sum(loaded[name].map((file) => sizes(sites[name], file))),
     site: folderBytes(sites[name]),
   };
@@ -288,7 +277,8 @@ const ratio = {
 const bytes = ({ raw, brotli }) => `${raw} B (${brotli} B with brotli)`;
 for (const name of ['calculator', 'bare']) {
   const r = result[name];
-  console.log(`${name}: median 125 on screen ${r.shown.toFixed(1)} ms, ready ${r.ready.toFixed(1)} ms; ` +
+  console.log(`${name}: median 125 on screen ${r.shown.toFixed(1)} ms, ready ${r.ready.toFixed(1)} ms, ` +
+    `program running ${r.running.toFixed(1)} ms; ` +
     `loads ${loaded[name].length} files, ${bytes(r.loaded)}; whole site ${bytes(r.site)}`);
 }
 console.log(`ratios calculator/bare: 125 on screen ${ratio.shown.toFixed(3)} (target ${targets.shown}), ` +
@@ -299,15 +289,17 @@ console.log(`ratios calculator/bare: 125 on screen ${ratio.shown.toFixed(3)} (ta
 for (const cpuSlowdown of [1, 4]) {
   const line = (name) => {
     const t = traced[name][cpuSlowdown];
-    return `${name} longest task ${median(t.longest).toFixed(1)} ms (worst ${Math.max(...t.longest).toFixed(1)}), ` +
-      `125 ${median(t.shown).toFixed(1)} ms, ready ${median(t.ready).toFixed(1)} ms`;
+    return `${name} longest task from the first paint until running ${median(t.afterPaint).toFixed(1)} ms ` +
+      `(worst ${Math.max(...t.afterPaint).toFixed(1)}), from navigation to ready ${median(t.longest).toFixed(1)} ms ` +
+      `(worst ${Math.max(...t.longest).toFixed(1)}), 125 ${median(t.shown).toFixed(1)} ms, ` +
+      `ready ${median(t.ready).toFixed(1)} ms, running ${median(t.running).toFixed(1)} ms`;
   };
   const c = traced.calculator[cpuSlowdown];
   const b = traced.bare[cpuSlowdown];
   console.log(`traced, CPU ${cpuSlowdown} ×, ${tracedPairs} pairs, medians: ${line('calculator')}; ${line('bare')}; ` +
     `ratios 125 ${(median(c.shown) / median(b.shown)).toFixed(3)}, ready ${(median(c.ready) / median(b.ready)).toFixed(3)}`);
 }
-const throttledLongest = Math.max(...traced.calculator[4].longest);
+const throttledLongest = Math.max(...traced.calculator[4].afterPaint);
 
 console.log(`Lighthouse ${audit.lighthouseVersion}, desktop, ${audit.finalDisplayedUrl}:`);
 console.log(Object.values(audit.categories)
@@ -332,7 +324,8 @@ const missed = [
   [ratio.shown > targets.shown, `125 on screen takes more than ${targets.shown} times the bare page's time`],
   [ratio.ready > targets.ready, `ready takes more than ${targets.ready} times the bare page's time`],
   [throttledLongest > targets.longestTask,
-    `a task on the main thread took ${throttledLongest.toFixed(1)} ms at 4 × CPU throttling (target ${targets.longestTask} ms)`],
+    `a task on the main thread took ${throttledLongest.toFixed(1)} ms at 4 × CPU throttling between the first ` +
+      `paint and the program running (target ${targets.longestTask} ms)`],
   [result.calculator.site.raw > targets.raw, `the site is over ${targets.raw} bytes`],
   [result.calculator.site.brotli > targets.brotli, `the site is over ${targets.brotli} bytes with brotli`],
 ].filter(([miss]) => miss);
