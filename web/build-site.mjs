@@ -178,13 +178,30 @@ async function touchRules(designed) {
     '.form{zoom:1}',
     '.form.framed{border:0;box-shadow:none}',
     '.form a,.form .item span{white-space:pre-line}',
-    changedRules(designed, wide),
+    withHeld(changedRules(designed, wide)),
     '}',
     `@media (max-width:${emBelow(360)}){`,
     ':root{--window-room:320}',
-    changedRules(wide, narrow),
+    withHeld(changedRules(wide, narrow)),
     '}',
   ].join('\n');
+}
+
+// The program builds its window over the page's own in short tasks, and
+// the browser may draw between them: while it does (<html data-held>, set
+// by start.js), the page's places win over the inline styles the program
+// is writing, so that no frame shows a control half placed or moved (its
+// text is the same throughout). Each rule for an element (`#id{...}`, or
+// the same until the program is ready) once more with its box, its
+// caption's line and its narrowing, important.
+const heldProperties = /^(left|top|width|height|transform|transform-origin|--caption|--frame-top):/;
+function withHeld(rules) {
+  return rules.split('\n').flatMap((rule) => {
+    const parts = /^(?:html:not\(\[data-calculator=ready\]\) )?#([\w-]+)\{(.*)\}$/.exec(rule);
+    const held = parts ? parts[2].split(';').filter((declaration) => heldProperties.test(declaration)) : [];
+    return held.length > 0 ? [rule, `[data-held] #${parts[1]}{${held
+      .map((declaration) => `${declaration}!important`).join(';')}}`] : [rule];
+  }).join('\n');
 }
 
 function escape(text) {
@@ -229,6 +246,17 @@ function fill(text, names) {
 
 const compressible = /\.(html|css|js|svg|txt|wasm|webmanifest)$/;
 
+// The page's own scripts (its loader, the worker) are written to be read,
+// their comments saying why; they go out without the comments and the
+// indentation, which a browser would only read past. Every comment in them
+// stands on a line of its own, and no string or template in them spans
+// lines, so the lines stay as they are otherwise.
+const ownScripts = new Set(['start.js']);
+function compact(script) {
+  return `${script.split('\n').filter((line) => !/^\s*(\/\/.*|\/\*.*\*\/)?$/.test(line))
+    .map((line) => line.trim()).join('\n')}\n`;
+}
+
 function write(name, content) {
   const file = path.join(options.out, name);
   writeFileSync(file, content);
@@ -256,7 +284,8 @@ mkdirSync(options.out, { recursive: true });
 const names = {};
 for (const entry of options.file) {
   const [name, source] = entry.split(/=(.*)/s);
-  const content = readFileSync(source);
+  const content = ownScripts.has(name) ? Buffer.from(compact(readFileSync(source, 'utf8')))
+    : readFileSync(source);
   names[name] = hashedName(name, content);
   write(names[name], content);
 }
@@ -308,7 +337,7 @@ write(names['manifest.webmanifest'], manifest);
 // its hash, which the server block the build writes beside the site names.
 const sheet = `\n${[
   platformSheet.textContent.trim(),
-  [...declarationsById(form)].flatMap(([id, declarations]) => rulesFor(id, [...declarations])).join('\n'),
+  withHeld([...declarationsById(form)].flatMap(([id, declarations]) => rulesFor(id, [...declarations])).join('\n')),
   fill(readFileSync(options['page-css'], 'utf8'), { ...names, 'touch-screen': touchScreen }).trim(),
   // Last, over the page's own rules for the designed window.
   touch,
@@ -341,5 +370,5 @@ write('sw.js', Buffer.from([
   '// Written by the build: this build\'s version and every file its page loads.',
   `const siteVersion = ${JSON.stringify(version)};`,
   `const siteFiles = ${JSON.stringify(siteFiles)};`,
-  readFileSync(options['service-worker'], 'utf8'),
+  compact(readFileSync(options['service-worker'], 'utf8')),
 ].join('\n')));

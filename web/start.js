@@ -7,8 +7,14 @@
 // the page has asked for it already), and once the page is parsed and the
 // program's own script has run enables the controls, so that a visitor can
 // choose while the program loads (it takes over the window as it finds it),
-// then starts the program when both the module and the font are there. It
-// works loaded `defer` or `async`; measured, `async` gained nothing.
+// then starts the program when both the module and the font are there,
+// after the page has drawn its controls answering. The start is a series
+// of short tasks rather than one long one, so that a slow phone goes on
+// drawing and taking input meanwhile: instantiating, the runtime, and main
+// itself in slices where the browser can suspend WebAssembly. It works
+// loaded `defer` or `async`; measured, `async` was slower to let the
+// visitor choose (Chromium may hold an async script back until the page
+// has painted).
 //
 // Anything that keeps the program from running (no WebAssembly, its files
 // missing or damaged, a page opened from disk) ends in the page's fallback:
@@ -73,12 +79,20 @@
 
     // The framed window and the page's margins must fit across the page:
     // its width less a scroll bar where the browser shows one. On a screen
-    // wide enough with any scroll bar, nothing needs measuring (which would
-    // lay the page out before its program has changed it).
+    // wide enough with any scroll bar, nothing needs measuring: a media
+    // query says so without laying the page out (reading innerWidth would,
+    // here in the middle of the start). The property is written only when
+    // it changes, since a custom property set on the root has the style of
+    // the whole page worked out again.
+    var needed = 317 + 2 + 16;
+    var wide = window.matchMedia ? matchMedia('(min-width: ' + (needed + 24) + 'px)') : null;
+    var fit = 1;
     function fitWindow() {
-      var needed = 317 + 2 + 16;
-      var room = innerWidth >= needed + 24 ? needed : root.clientWidth;
-      root.style.setProperty('--fit', String(Math.min(1, room / needed)));
+      var room = wide && wide.matches ? needed : Math.min(needed, root.clientWidth);
+      if (room / needed !== fit) {
+        fit = room / needed;
+        root.style.setProperty('--fit', String(fit));
+      }
     }
     fitWindow();
     addEventListener('resize', fitWindow);
@@ -88,30 +102,215 @@
       return;
     }
     setDisabled(false);
-    priceUntilReady();
+    var chosen = priceUntilReady();
 
     // The program measures its captions: in the page's font, not a fallback.
     var fontReady = document.fonts ? document.fonts.load('11px "Tahoma"').catch(function () {})
                                    : Promise.resolve();
 
-    Promise.all([compiled, fontReady]).then(function (ready) {
+    // The start in steps, each a task of its own, so that the page goes on
+    // answering: instantiating the module; the program's runtime and its
+    // registrations; then its main, which takes the window over, itself
+    // in slices where the browser can suspend WebAssembly (sliced below).
+    // Until main has run, the controls price from the page's table.
+    var slices = null;
+    Promise.all([compiled, fontReady, afterNextFrame()]).then(function (ready) {
       var module = ready[0];
       return createPosterCalculator({
+        noInitialRun: true,
         instantiateWasm: function (imports, done) {
+          slices = sliced(imports, module);
           WebAssembly.instantiate(module, imports).then(function (instance) {
-            done(instance, module);
-          }, fail);
+            return later(function () {
+              if (slices) {
+                slices.instance = instance;
+              }
+              done(instance, module);
+            });
+          }).catch(fail);
           return {};
         },
         onAbort: fail,
       });
+    }).then(function (program) {
+      return later(function () {
+        var held = holdInput(chosen);
+        return Promise.resolve(slices ? slices.main(slices.instance) : program._main(0, 0))
+          .then(held.release, function (error) {
+            held.release();
+            throw error;
+          });
+      });
     }).then(function () {
       if (root.getAttribute('data-calculator') === 'loading') {
         root.setAttribute('data-calculator', 'ready');
-        showPriceInView();
-        keepForOffline();
+        root.removeAttribute('data-held');
+        catchUp(chosen);
+        // After the next frame has laid the page out: the price bar reads
+        // where the box is, which would lay it out once more before that.
+        requestAnimationFrame(function () {
+          later(function () {
+            showPriceInView();
+            keepForOffline();
+          });
+        });
       }
-    }, fail);
+    }).catch(fail);
+  }
+
+  // Runs `work` in a task of its own, after what the page has waiting
+  // (input, a frame), and resolves with what it returns. A message to
+  // itself is an ordinary task, as a timer is but without a timer's
+  // clamping when one follows another (and, unlike scheduler.yield, it
+  // does not go before the frames the page has to draw).
+  var channel = typeof MessageChannel === 'function' ? new MessageChannel() : null;
+  var waiting = [];
+  if (channel) {
+    channel.port1.onmessage = function () {
+      waiting.shift()();
+    };
+  }
+  function later(work) {
+    return new Promise(function (resolve) {
+      if (channel) {
+        waiting.push(resolve);
+        channel.port2.postMessage(null);
+      } else {
+        setTimeout(resolve, 0);
+      }
+    }).then(work);
+  }
+
+  // Resolves once the page has drawn its next frame: the window with its
+  // controls answering, before the program's start takes its turns.
+  function afterNextFrame() {
+    return new Promise(function (resolve) {
+      if (typeof requestAnimationFrame === 'function') {
+        requestAnimationFrame(function () {
+          later(resolve);
+        });
+      } else {
+        resolve();
+      }
+    });
+  }
+
+  // The program's main builds the whole window in one call, a long task on
+  // a slow phone. Where the browser can suspend WebAssembly while a
+  // promise settles (JS promise integration), main is called through
+  // WebAssembly.promising, and two imports hand the rest of main to a later
+  // task: web_listen, which each peer calls as it adds its listeners (only
+  // while the window is being built), once the slice has had its time, and
+  // web_window_shown, which the application calls once, when the window has
+  // been built and shown. A suspending import called outside
+  // WebAssembly.promising fails, so either all of this is found as this
+  // build names it (the imports by their functions' names, main's export by
+  // the runtime's trampoline) or nothing is wrapped and main runs whole, as
+  // it does where the browser cannot suspend. The loader's stand-in for the
+  // program's input meanwhile is holdInput's.
+  function sliced(imports, module) {
+    if (typeof WebAssembly.Suspending !== 'function' || typeof WebAssembly.promising !== 'function') {
+      return null;
+    }
+    var trampoline = /_main=Module\["_main"\]=Module\["asm"\]\["(\w+)"\]/.exec(String(createPosterCalculator));
+    var mainName = trampoline && trampoline[1];
+    var exported = WebAssembly.Module.exports(module).some(function (entry) {
+      return entry.name === mainName && entry.kind === 'function';
+    });
+    var found = {};
+    Object.keys(imports).forEach(function (space) {
+      Object.keys(imports[space]).forEach(function (key) {
+        var f = imports[space][key];
+        if (typeof f === 'function' && (f.name === 'web_listen' || f.name === 'web_window_shown')) {
+          found[f.name] = { space: space, key: key, f: f };
+        }
+      });
+    });
+    if (!exported || !found.web_listen || !found.web_window_shown) {
+      return null;
+    }
+    var sliceMs = 8;
+    var sliceStart = 0;
+    function nextSlice() {
+      return later(function () {
+        sliceStart = performance.now();
+      });
+    }
+    var listen = found.web_listen.f;
+    imports[found.web_listen.space][found.web_listen.key] = new WebAssembly.Suspending(
+      function (target, type, handler) {
+        listen(target, type, handler);
+        return performance.now() - sliceStart > sliceMs ? nextSlice() : undefined;
+      });
+    imports[found.web_window_shown.space][found.web_window_shown.key] = new WebAssembly.Suspending(nextSlice);
+    return {
+      main: function (instance) {
+        var main = WebAssembly.promising(instance.exports[mainName]);
+        sliceStart = performance.now();
+        return main(0, 0);
+      },
+    };
+  }
+
+  // While main builds the window in slices, the visitor's input goes on to
+  // the page as before the program ran (the browser's own handling, and the
+  // price from the table), not to the half-built window: it is stopped on
+  // its way to the window's elements. Once main has run, catchUp hands the
+  // program what it missed. Meanwhile the page's places win over those the
+  // program is writing (<html data-held>, the page's style sheet), so that
+  // a frame drawn between two slices shows the window as it was; a start
+  // that fails keeps them.
+  var heldTypes = ['click', 'dblclick', 'mousedown', 'mouseup', 'mouseover', 'mouseout',
+    'mouseenter', 'mouseleave', 'pointerdown', 'pointerup', 'pointerover', 'pointerout',
+    'pointerenter', 'pointerleave', 'touchstart', 'touchend', 'keydown', 'keyup', 'keypress',
+    'input', 'change', 'focus', 'blur', 'focusin', 'focusout', 'resize'];
+  var missed = { resize: false };
+  function holdInput(chosen) {
+    var form = document.querySelector('.form');
+    root.setAttribute('data-held', '');
+    function hold(event) {
+      if (event.target === window && event.type === 'resize') {
+        missed.resize = true;
+      } else if (!form || !(event.target instanceof Node) || !form.contains(event.target)) {
+        return;
+      }
+      event.stopImmediatePropagation();
+      if (event.type === 'change' && chosen) {
+        chosen.price(event);
+      }
+    }
+    heldTypes.forEach(function (type) {
+      addEventListener(type, hold, true);
+    });
+    return {
+      release: function () {
+        heldTypes.forEach(function (type) {
+          removeEventListener(type, hold, true);
+        });
+      },
+    };
+  }
+
+  // What the program did not see while it built its window: the visitor's
+  // last choice in each group is picked (a click, as the visitor's would
+  // be) where the window shows another; a resize is reported; a link under
+  // the mouse is entered.
+  function catchUp(chosen) {
+    if (chosen) {
+      chosen.last().forEach(function (input) {
+        if (!input.checked) {
+          input.click();
+        }
+      });
+    }
+    if (missed.resize) {
+      dispatchEvent(new Event('resize'));
+    }
+    Array.prototype.forEach.call(document.querySelectorAll('.form a'), function (link) {
+      if (link.matches(':hover')) {
+        link.dispatchEvent(new MouseEvent('mouseenter'));
+      }
+    });
   }
 
   // Once the calculator runs, its service worker (sw.js, beside the page)
@@ -134,15 +333,20 @@
     var box = document.getElementById('edit1');
     var table = document.querySelector('#prices table');
     if (!form || !box || !table) {
-      return;
+      return null;
     }
     var text = function (element) {
       return element.textContent.replace(/\s+/g, ' ').trim();
     };
     var formats = Array.prototype.map.call(table.querySelectorAll('thead th'), text);
-    form.addEventListener('change', function () {
+    // The visitor's last choice in each group, by the group's name.
+    var last = {};
+    function price(event) {
       if (root.getAttribute('data-calculator') !== 'loading') {
         return;
+      }
+      if (event.target.type === 'radio') {
+        last[event.target.name] = event.target;
       }
       var chosen = Array.prototype.map.call(form.querySelectorAll('input[type=radio]:checked'),
           function (input) {
@@ -158,7 +362,16 @@
           }
         });
       });
-    });
+    }
+    form.addEventListener('change', price);
+    return {
+      price: price,
+      last: function () {
+        return Object.keys(last).map(function (name) {
+          return last[name];
+        });
+      },
+    };
   }
 
   // Where the window is taller than the screen (a phone, a large font),

@@ -1,16 +1,28 @@
 // The application in a browser page, and opening an address from it.
 //
 // The page's loop is the browser's own: Run returns at once, and the window
-// stays for as long as the page does. Initialize adds the style sheet that
-// makes the controls' elements look and sit like the desktop's controls;
-// the page around the window (its centring, its frame's surroundings, the
-// font file) is the page's business.
+// stays for as long as the page does. Run first tells the page that the
+// window is built and shown, through an import of its own, where the
+// page's loader may let the browser in before the rest of the start.
+// Initialize adds the style sheet that makes the controls' elements look
+// and sit like the desktop's controls; the page around the window (its
+// centring, its frame's surroundings, the font file) is the page's
+// business.
 
 #include "Peer.h"
 #include "WebDom.h"
 
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
+
 #include <string>
 #include <string_view>
+
+// Called once, when the window has been built and shown and before the
+// program goes on to what waited for its start: a page's loader that runs
+// the start in slices may hand the rest to a later task here (web/start.js
+// wraps this import). On its own it does nothing.
+EM_JS(void, web_window_shown, (), {});
 
 namespace platform::web {
 
@@ -84,6 +96,7 @@ public:
     }
     // The browser runs the page; the window is there until the page goes.
     void Run(std::function<void(backend::LoopEnd)>) override {
+        web_window_shown();
         AllowFocus();
         RunAfterStart();
     }
