@@ -102,7 +102,7 @@
       return;
     }
     setDisabled(false);
-    var chosen = priceUntilReady();
+    var price = priceUntilReady();
 
     // The program measures its captions: in the page's font, not a fallback.
     var fontReady = document.fonts ? document.fonts.load('11px "Tahoma"').catch(function () {})
@@ -134,18 +134,20 @@
       });
     }).then(function (program) {
       return later(function () {
-        var held = holdInput(chosen);
+        var held = holdInput(price);
         return Promise.resolve(slices ? slices.main(slices.instance) : program._main(0, 0))
           .then(held.release, function (error) {
             held.release();
             throw error;
+          }).then(function () {
+            return held;
           });
       });
-    }).then(function () {
+    }).then(function (held) {
       if (root.getAttribute('data-calculator') === 'loading') {
         root.setAttribute('data-calculator', 'ready');
         root.removeAttribute('data-held');
-        catchUp(chosen);
+        catchUp(held);
         // After the next frame has laid the page out: the price bar reads
         // where the box is, which would lay it out once more before that.
         requestAnimationFrame(function () {
@@ -264,19 +266,25 @@
     'mouseenter', 'mouseleave', 'pointerdown', 'pointerup', 'pointerover', 'pointerout',
     'pointerenter', 'pointerleave', 'touchstart', 'touchend', 'keydown', 'keyup', 'keypress',
     'input', 'change', 'focus', 'blur', 'focusin', 'focusout', 'resize'];
-  var missed = { resize: false };
-  function holdInput(chosen) {
+  function holdInput(price) {
     var form = document.querySelector('.form');
+    // The visitor's last choice in each group while held, by the group's
+    // name; and whether the page was resized.
+    var chosen = {};
+    var resized = false;
     root.setAttribute('data-held', '');
     function hold(event) {
       if (event.target === window && event.type === 'resize') {
-        missed.resize = true;
+        resized = true;
       } else if (!form || !(event.target instanceof Node) || !form.contains(event.target)) {
         return;
       }
       event.stopImmediatePropagation();
-      if (event.type === 'change' && chosen) {
-        chosen.price(event);
+      if (event.type === 'change' && event.target.type === 'radio') {
+        chosen[event.target.name] = event.target;
+        if (price) {
+          price();
+        }
       }
     }
     heldTypes.forEach(function (type) {
@@ -288,22 +296,28 @@
           removeEventListener(type, hold, true);
         });
       },
+      chosen: function () {
+        return Object.keys(chosen).map(function (name) {
+          return chosen[name];
+        });
+      },
+      resized: function () {
+        return resized;
+      },
     };
   }
 
-  // What the program did not see while it built its window: the visitor's
-  // last choice in each group is picked (a click, as the visitor's would
-  // be) where the window shows another; a resize is reported; a link under
-  // the mouse is entered.
-  function catchUp(chosen) {
-    if (chosen) {
-      chosen.last().forEach(function (input) {
-        if (!input.checked) {
-          input.click();
-        }
-      });
-    }
-    if (missed.resize) {
+  // What the program did not see while it built its window: each choice
+  // the visitor made meanwhile is made again (a click, as the visitor's, on
+  // an item cleared for it: the program may have read the group before the
+  // visitor chose, and a checked item's click changes nothing); a resize is
+  // reported; a link under the mouse is entered.
+  function catchUp(held) {
+    held.chosen().forEach(function (input) {
+      input.checked = false;
+      input.click();
+    });
+    if (held.resized()) {
       dispatchEvent(new Event('resize'));
     }
     Array.prototype.forEach.call(document.querySelectorAll('.form a'), function (link) {
@@ -339,14 +353,9 @@
       return element.textContent.replace(/\s+/g, ' ').trim();
     };
     var formats = Array.prototype.map.call(table.querySelectorAll('thead th'), text);
-    // The visitor's last choice in each group, by the group's name.
-    var last = {};
-    function price(event) {
+    function price() {
       if (root.getAttribute('data-calculator') !== 'loading') {
         return;
-      }
-      if (event.target.type === 'radio') {
-        last[event.target.name] = event.target;
       }
       var chosen = Array.prototype.map.call(form.querySelectorAll('input[type=radio]:checked'),
           function (input) {
@@ -364,14 +373,7 @@
       });
     }
     form.addEventListener('change', price);
-    return {
-      price: price,
-      last: function () {
-        return Object.keys(last).map(function (name) {
-          return last[name];
-        });
-      },
-    };
+    return price;
   }
 
   // Where the window is taller than the screen (a phone, a large font),

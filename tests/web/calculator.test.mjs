@@ -716,6 +716,43 @@ test('a choice made before the program is ready is kept; a link then is a plain 
   await page.close();
 });
 
+// The program takes the window over in short tasks, and the page answers
+// in between: whatever the visitor picks while it does, the window then
+// runs as the visitor left it, priced by the program. The clicks begin as
+// the program begins to build (<html data-held>), each the item's own
+// click() so that one takes a single turn of the page between two of the
+// program's; in Chromium the page runs at a quarter of the speed, so that
+// the building spans several of them.
+test('choices made while the program takes the window over are kept', async () => {
+  const { page, release } = await openLoading();
+  if (!firefox) {
+    const session = await page.createCDPSession();
+    await session.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  }
+  const formats = ['А4', 'А3', 'А1'];
+  const prices = { А4: '69', А3: '88', А1: '200' };
+  const items = {};
+  for (const format of formats) {
+    items[format] = await control(page, 'radio', format);
+  }
+  release();
+  await page.waitForSelector('html[data-held], html[data-calculator="ready"]');
+  let last = null;
+  let clicks = 0;
+  do {
+    last = formats[clicks++ % formats.length];
+    await items[last].evaluate((input) => input.click());
+  } while (clicks < 300 && await page.$eval('html', (html) => html.dataset.calculator) === 'loading');
+  await page.waitForSelector('html[data-calculator="ready"]');
+  assert.deepEqual(await checkedItems(page), [materials[0], last]);
+  await expectPrice(page, prices[last]);
+  const next = formats.find((format) => format !== last);
+  await items[next].click();
+  await expectPrice(page, prices[next], 'the program prices the next choice');
+  assert.deepEqual(await checkedItems(page), [materials[0], next]);
+  await page.close();
+});
+
 // The window the page shows before its program runs is the window the
 // program then runs in: nothing of it moves or changes size.
 test('no layout shift while the program starts', async () => {
