@@ -133,6 +133,10 @@
         onAbort: fail,
       });
     }).then(function (program) {
+      return later(warmTextMeasuring).then(function () {
+        return program;
+      });
+    }).then(function (program) {
       return later(function () {
         var held = holdInput(price);
         return Promise.resolve(slices ? slices.main(slices.instance) : program._main(0, 0))
@@ -158,6 +162,19 @@
         });
       }
     }).catch(fail);
+  }
+
+  // The program's first text measurement (on a canvas of its own, in the
+  // window's font as it names it) is the first in the page, and sets up
+  // the browser's caches for that font: done here, in a task of its own,
+  // it leaves the program's longest slice a few milliseconds shorter.
+  function warmTextMeasuring() {
+    var canvas = document.createElement('canvas');
+    var context = canvas.getContext && canvas.getContext('2d');
+    if (context) {
+      context.font = 'normal normal 11px "Tahoma", sans-serif';
+      context.measureText('Цена');
+    }
   }
 
   // Runs `work` in a task of its own, after what the page has waiting
