@@ -250,6 +250,10 @@
     }
     var sliceMs = 8;
     var sliceStart = 0;
+    // Only main's own calls may suspend: a listener the program adds once
+    // it has run is added at once (a suspending call outside
+    // WebAssembly.promising would fail).
+    var building = false;
     function nextSlice() {
       return later(function () {
         sliceStart = performance.now();
@@ -259,14 +263,17 @@
     imports[found.web_listen.space][found.web_listen.key] = new WebAssembly.Suspending(
       function (target, type, handler) {
         listen(target, type, handler);
-        return performance.now() - sliceStart > sliceMs ? nextSlice() : undefined;
+        return building && performance.now() - sliceStart > sliceMs ? nextSlice() : undefined;
       });
     imports[found.web_window_shown.space][found.web_window_shown.key] = new WebAssembly.Suspending(nextSlice);
     return {
       main: function (instance) {
         var main = WebAssembly.promising(instance.exports[mainName]);
+        building = true;
         sliceStart = performance.now();
-        return main(0, 0);
+        return main(0, 0).finally(function () {
+          building = false;
+        });
       },
     };
   }
