@@ -248,7 +248,7 @@
     if (!exported || !found.web_listen || !found.web_window_shown) {
       return null;
     }
-    var sliceMs = 8;
+    var sliceMs = 4;
     var sliceStart = 0;
     // Only main's own calls may suspend: a listener the program adds once
     // it has run is added at once (a suspending call outside

@@ -11,8 +11,12 @@
 //     counts once the program has priced it);
 // and it sums the bytes of the files each page loads and of its whole
 // folder, as they are and as sent with brotli. Then Lighthouse audits the
-// calculator's page (desktop preset) and its four category scores and every
-// audit short of full marks are printed.
+// calculator's page, BENCH_LIGHTHOUSE_RUNS times (1) with each of its
+// presets (mobile, its default, and desktop), and each run's four category
+// scores and every audit short of full marks are printed, with how many
+// runs of each preset scored 100 in all four, and how many failed no audit
+// but the one the designed window fails on purpose on a desktop (its
+// controls are the size the desktop program's are, under 24 pixels).
 //   node bench/web/bench.mjs <calculator site>
 // Then, in traced pairs (BENCH_TRACED_PAIRS, 7) at full speed and at 4 ×
 // CPU throttling, the longest task on the page's main thread from the
@@ -176,12 +180,12 @@ const median = (values) => {
 };
 
 // Lighthouse's audit of `url` in Debian's Chromium, as its JSON report.
-async function lighthouse(url) {
+async function lighthouse(url, preset) {
   const report = join(mkdtempSync(join(tmpdir(), 'bench-lighthouse-')), 'report.json');
   const flags = ['--headless=new', '--no-sandbox',
     '"--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"'].join(' ');
   const run = spawn(process.execPath, [here('../../node_modules/lighthouse/cli/index.js'), url,
-    '--preset=desktop', '--output=json', `--output-path=${report}`, '--quiet',
+    ...(preset === 'mobile' ? [] : [`--preset=${preset}`]), '--output=json', `--output-path=${report}`, '--quiet',
     `--chrome-flags=${flags}`], { stdio: 'inherit', env: { ...process.env, CHROME_PATH: chromium } });
   const [code] = await once(run, 'exit');
   if (code !== 0) {
@@ -209,7 +213,8 @@ const traced = {
   bare: { 1: tracedTimes(), 4: tracedTimes() },
 };
 const loaded = {};
-let audit;
+const lighthouseRuns = Number(process.env.BENCH_LIGHTHOUSE_RUNS ?? 1);
+const audits = { mobile: [], desktop: [] };
 try {
   for (let i = 0; i < warmup + pairs; ++i) {
     // Alternate which goes first, so that neither always follows the other.
@@ -250,7 +255,13 @@ try {
     }
   }
   await browser.close();
-  audit = await lighthouse(`${servers.calculator.origin}/`);
+  // The presets' runs interleaved too, so that a busy spell of the machine
+  // does not fall on one of them only.
+  for (let i = 0; i < lighthouseRuns; ++i) {
+    for (const preset of Object.keys(audits)) {
+      audits[preset].push(await lighthouse(`${servers.calculator.origin}/`, preset));
+    }
+  }
 } finally {
   if (browser.connected) {
     await browser.close();
@@ -301,23 +312,40 @@ for (const cpuSlowdown of [1, 4]) {
 }
 const throttledLongest = Math.max(...traced.calculator[4].afterPaint);
 
-console.log(`Lighthouse ${audit.lighthouseVersion}, desktop, ${audit.finalDisplayedUrl}:`);
-console.log(Object.values(audit.categories)
-  .map((category) => `${category.title} ${Math.round(category.score * 100)}`).join(', '));
 const scored = new Set(['binary', 'numeric', 'metricSavings']);
-for (const category of Object.values(audit.categories)) {
-  for (const { id } of category.auditRefs) {
-    const a = audit.audits[id];
-    if (a && scored.has(a.scoreDisplayMode) && a.score !== null && a.score < 1) {
-      console.log(`  ${category.title}: ${id} (${a.title}) score ${a.score}` +
-        `${a.displayValue ? `, ${a.displayValue}` : ''}`);
+for (const [preset, runs] of Object.entries(audits)) {
+  let full = 0;
+  let clean = 0;
+  const expected = preset === 'desktop' ? ['target-size'] : [];
+  runs.forEach((audit, run) => {
+    const scores = Object.values(audit.categories);
+    full += scores.every((category) => category.score === 1) ? 1 : 0;
+    const failing = scores.flatMap((category) => category.auditRefs
+      .filter(({ id, weight }) => weight > 0 && audit.audits[id]?.score !== null && audit.audits[id]?.score < 1)
+      .map(({ id }) => id));
+    clean += failing.every((id) => expected.includes(id)) ? 1 : 0;
+    const metric = (id) => audit.audits[id]?.displayValue ?? '-';
+    console.log(`Lighthouse ${audit.lighthouseVersion}, ${preset}, run ${run + 1}, ${audit.finalDisplayedUrl}: ` +
+      `${scores.map((category) => `${category.title} ${Math.round(category.score * 100)}`).join(', ')}; ` +
+      `FCP ${metric('first-contentful-paint')}, TBT ${metric('total-blocking-time')}, ` +
+      `main-thread work ${metric('mainthread-work-breakdown')}`);
+    for (const category of scores) {
+      for (const { id } of category.auditRefs) {
+        const a = audit.audits[id];
+        if (a && scored.has(a.scoreDisplayMode) && a.score !== null && a.score < 1) {
+          console.log(`  ${category.title}: ${id} (${a.title}) score ${a.score}` +
+            `${a.displayValue ? `, ${a.displayValue}` : ''}`);
+        }
+      }
     }
-  }
-}
-for (const [id, a] of Object.entries(audit.audits)) {
-  if (a.scoreDisplayMode === 'error') {
-    console.log(`  could not run ${id}: ${a.errorMessage}`);
-  }
+    for (const [id, a] of Object.entries(audit.audits)) {
+      if (a.scoreDisplayMode === 'error') {
+        console.log(`  could not run ${id}: ${a.errorMessage}`);
+      }
+    }
+  });
+  console.log(`Lighthouse ${preset}: 100 in all four categories in ${full} of ${runs.length} runs; ` +
+    `no weighed audit failing${expected.length ? ` but ${expected.join(', ')}` : ''} in ${clean} of ${runs.length}`);
 }
 
 const missed = [
