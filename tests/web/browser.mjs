@@ -1,4 +1,4 @@
-// What the web page's tests, its screenshot and its benchmark share: the
+// What the web page's tests, its screenshots and its benchmark share: the
 // site served by nginx exactly as a host serves it (web/nginx.conf, with only
 // its root and listen lines changed), and a headless browser driven by
 // puppeteer-core, which never downloads a browser of its own: Debian's
@@ -8,12 +8,20 @@
 // 127.0.0.1; Firefox sends everything not on 127.0.0.1 to a proxy on a port
 // where nothing listens. A page that opens the shop's site gets a new tab
 // whose navigation fails at once.
+//
+// Below those, what more than one of them does: the site's files by name,
+// removed or replaced with their compressed copies; a phone's screen and the
+// browser's default font size; a first visit that leaves the service
+// worker in charge; a shop's site that frames the page.
 
 import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { readFile, unlink, writeFile } from 'node:fs/promises';
+import { createServer as createHttpServer } from 'node:http';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { brotliCompressSync, gzipSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 export const engine = process.env.BROWSER_ENGINE ?? 'chromium';
@@ -207,4 +215,87 @@ export function launch(which = engine, extraArgs = [], { serviceWorkers = true }
     args.push('--no-sandbox');
   }
   return puppeteer.launch({ executablePath: chromium, headless: true, args });
+}
+
+// The site's files by their names without the hash ("poster-calculator.wasm"
+// → "poster-calculator.1a2b3c4d.wasm"), as index.html and the files it
+// names name them.
+const hashedName = /[A-Za-z0-9_-]+\.[0-9a-f]{8,}\.(?:css|js|wasm|woff2|png|svg|txt|webmanifest)\b/g;
+export async function siteFiles(folder) {
+  const files = new Map();
+  const queue = ['index.html'];
+  while (queue.length) {
+    const text = await readFile(join(folder, queue.shift()), 'utf8');
+    for (const [name] of text.matchAll(hashedName)) {
+      const plain = name.replace(/\.[0-9a-f]{8,}\./, '.');
+      if (!files.has(plain)) {
+        files.set(plain, name);
+        if (/\.(?:css|js|webmanifest)$/.test(name)) {
+          queue.push(name);
+        }
+      }
+    }
+  }
+  return files;
+}
+
+// A file of the site with its precompressed neighbours, which nginx sends
+// in its place to a browser that takes them.
+export async function removeFile(folder, name) {
+  for (const suffix of ['', '.br', '.gz']) {
+    await unlink(join(folder, name + suffix)).catch(() => {});
+  }
+}
+export async function replaceFile(folder, name, bytes) {
+  await writeFile(join(folder, name), bytes);
+  await writeFile(join(folder, `${name}.br`), brotliCompressSync(bytes));
+  await writeFile(join(folder, `${name}.gz`), gzipSync(bytes));
+}
+
+// A phone's screen as Chromium emulates it: touch, a mobile viewport, two
+// device pixels to the CSS pixel.
+export const phone = (width, height) => ({ width, height, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+
+// The browser's default font size, as a visitor sets it in Chromium's
+// settings (the page's rem and em follow it).
+export async function setDefaultFontSize(page, pixels) {
+  const session = await page.createCDPSession();
+  await session.send('Page.setFontSizes', { fontSizes: { standard: pixels } });
+}
+
+// A first visit in `browser`: the page with its program running, and its
+// service worker in charge of the next visit (active, its store filled).
+export async function visit(browser, origin) {
+  const page = await browser.newPage();
+  await page.goto(`${origin}/`);
+  await page.waitForSelector('html[data-calculator="ready"]');
+  await page.evaluate(() => navigator.serviceWorker.ready.then((registration) => new Promise((done) => {
+    const worker = registration.active;
+    const check = () => worker.state === 'activated' && done();
+    worker.addEventListener('statechange', check);
+    check();
+  })));
+  return page;
+}
+
+// A shop's site on a port of its own of 127.0.0.1, which is another origin
+// than the calculator's: its page at / (pageHtml() asked at each request,
+// so that it may name a calculator started after the shop) and the script
+// a shop pastes beside the frame (web/embed/poster-calculator-frame.js).
+export async function serveShop(pageHtml) {
+  const script = await readFile(new URL('../../web/embed/poster-calculator-frame.js', import.meta.url));
+  const server = createHttpServer((request, response) => {
+    if (request.url === '/') {
+      response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
+      response.end(pageHtml());
+    } else if (request.url === '/poster-calculator-frame.js') {
+      response.writeHead(200, { 'content-type': 'text/javascript; charset=utf-8' });
+      response.end(script);
+    } else {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  return { server, origin: `http://127.0.0.1:${server.address().port}` };
 }

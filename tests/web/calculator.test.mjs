@@ -19,14 +19,13 @@
 
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
-import { cp, mkdtemp, readFile, rm, unlink, writeFile } from 'node:fs/promises';
+import { cp, mkdtemp, readFile, rm } from 'node:fs/promises';
 import { request as httpRequest } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { brotliCompressSync, gzipSync } from 'node:zlib';
-import { engine, launch, serve } from './browser.mjs';
+import { engine, launch, removeFile, replaceFile, serve, siteFiles } from './browser.mjs';
 
 const site = process.env.WEB_SITE ?? fileURLToPath(new URL('../../build-web/site', import.meta.url));
 const shop = `http://${process.env.SHOP_HOST ?? 'www.kalvestro.ru'}`;
@@ -55,28 +54,6 @@ const links = [
   ['Интернет-магазин', '/?uid=00065958'],
 ];
 const stored = [materials[0], 'А2'];
-
-// The site's files by their names without the hash ("poster-calculator.wasm"
-// → "poster-calculator.1a2b3c4d.wasm"), as index.html and the files it
-// names name them.
-const hashedName = /[A-Za-z0-9_-]+\.[0-9a-f]{8,}\.(?:css|js|wasm|woff2|png|svg|txt|webmanifest)\b/g;
-async function siteFiles(folder) {
-  const files = new Map();
-  const queue = ['index.html'];
-  while (queue.length) {
-    const text = await readFile(join(folder, queue.shift()), 'utf8');
-    for (const [name] of text.matchAll(hashedName)) {
-      const plain = name.replace(/\.[0-9a-f]{8,}\./, '.');
-      if (!files.has(plain)) {
-        files.set(plain, name);
-        if (/\.(?:css|js|webmanifest)$/.test(name)) {
-          queue.push(name);
-        }
-      }
-    }
-  }
-  return files;
-}
 
 let files;
 let server;
@@ -239,18 +216,6 @@ after(async () => {
     await rm(folder, { recursive: true, force: true });
   }
 });
-
-// A file of the site with its precompressed neighbours.
-async function removeFile(folder, name) {
-  for (const suffix of ['', '.br', '.gz']) {
-    await unlink(join(folder, name + suffix)).catch(() => {});
-  }
-}
-async function replaceFile(folder, name, bytes) {
-  await writeFile(join(folder, name), bytes);
-  await writeFile(join(folder, `${name}.br`), brotliCompressSync(bytes));
-  await writeFile(join(folder, `${name}.gz`), gzipSync(bytes));
-}
 
 function control(page, role, name) {
   return page.waitForSelector(`::-p-aria([name="${name}"][role="${role}"])`);

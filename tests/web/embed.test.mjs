@@ -17,17 +17,15 @@
 
 import assert from 'node:assert/strict';
 import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
-import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { withFrameAncestors } from '../../web/frame-ancestors.mjs';
-import { builtSiteConf, engine, launch, serve } from './browser.mjs';
+import { builtSiteConf, engine, launch, serve, serveShop } from './browser.mjs';
 
 const site = process.env.WEB_SITE ?? fileURLToPath(new URL('../../build-web/site', import.meta.url));
 const shop = `http://${process.env.SHOP_HOST ?? 'www.kalvestro.ru'}`;
-const frameScript = fileURLToPath(new URL('../../web/embed/poster-calculator-frame.js', import.meta.url));
 
 let browser;
 let shopPage;
@@ -60,31 +58,12 @@ addEventListener('message', (event) => {
 </body></html>`;
 }
 
-// The shop's site on a port of its own. Its origin must be in the
-// calculator's policy before nginx starts, so the calculator's address is
-// asked for at each request (`calculatorOrigin()`), once both run.
-async function startShop(calculatorOrigin) {
-  const script = await readFile(frameScript);
-  const server = createServer((request, response) => {
-    if (request.url === '/') {
-      response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
-      response.end(shopPageHtml(calculatorOrigin()));
-    } else if (request.url === '/poster-calculator-frame.js') {
-      response.writeHead(200, { 'content-type': 'text/javascript; charset=utf-8' });
-      response.end(script);
-    } else {
-      response.writeHead(404);
-      response.end();
-    }
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { server, origin: `http://127.0.0.1:${server.address().port}` };
-}
-
 before(async () => {
   work = await mkdtemp(join(tmpdir(), 'embed-test-'));
-  const shopAllowed = await startShop(() => allowed.calculator.origin);
-  const shopRefused = await startShop(() => refused.calculator.origin);
+  // The shop's origin must be in the calculator's policy before nginx
+  // starts, so each shop's page asks for its calculator's address, once both run.
+  const shopAllowed = await serveShop(() => shopPageHtml(allowed.calculator.origin));
+  const shopRefused = await serveShop(() => shopPageHtml(refused.calculator.origin));
   const conf = join(work, 'nginx.conf');
   await writeFile(conf, withFrameAncestors(await readFile(builtSiteConf(site), 'utf8'), [shopAllowed.origin]));
   const calculatorAllowed = await serve(site, { nginxConf: conf });

@@ -10,13 +10,12 @@
 
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
-import { cp, mkdtemp, readFile, readdir, rm, unlink, writeFile } from 'node:fs/promises';
+import { cp, mkdtemp, readFile, readdir, rm, unlink } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { brotliCompressSync, gzipSync } from 'node:zlib';
-import { builtSiteConf, launch, serve } from './browser.mjs';
+import { builtSiteConf, launch, replaceFile, serve, visit } from './browser.mjs';
 
 const site = process.env.WEB_SITE ?? fileURLToPath(new URL('../../build-web/site', import.meta.url));
 
@@ -49,27 +48,6 @@ async function servedCopy() {
   return { folder, server };
 }
 
-async function writeSiteFile(folder, name, bytes) {
-  await writeFile(join(folder, name), bytes);
-  await writeFile(join(folder, `${name}.br`), brotliCompressSync(bytes));
-  await writeFile(join(folder, `${name}.gz`), gzipSync(bytes));
-}
-
-// The page with its program running, and its worker in charge of the next
-// visit (active, its store filled).
-async function visit(origin) {
-  const page = await browser.newPage();
-  await page.goto(`${origin}/`);
-  await page.waitForSelector('html[data-calculator="ready"]');
-  await page.evaluate(() => navigator.serviceWorker.ready.then((registration) => new Promise((done) => {
-    const worker = registration.active;
-    const check = () => worker.state === 'activated' && done();
-    worker.addEventListener('statechange', check);
-    check();
-  })));
-  return page;
-}
-
 // What the page shows and runs: its build's mark (a new build's page
 // carries one), the program's script by name, the stores, and a choice's
 // price.
@@ -88,7 +66,7 @@ async function state(page) {
 
 test('after one visit the page opens and prices with the server gone', async () => {
   const { server } = await servedCopy();
-  const first = await visit(server.origin);
+  const first = await visit(browser, server.origin);
   const online = await state(first);
   await first.close();
   await server.stop();
@@ -105,7 +83,7 @@ test('after one visit the page opens and prices with the server gone', async () 
 
 test('a new build takes over whole at the next visit, and the old store goes', async () => {
   const { folder, server } = await servedCopy();
-  const page = await visit(server.origin);
+  const page = await visit(browser, server.origin);
   const old = await state(page);
 
   // The next build, deployed over the first as a host copies a folder: its
@@ -114,16 +92,16 @@ test('a new build takes over whole at the next visit, and the old store goes', a
   const oldName = old.program;
   const program = Buffer.concat([await readFile(join(folder, oldName)), Buffer.from('\n// the next build\n')]);
   const newName = oldName.replace(/\.[0-9a-f]{8,}\./, `.${createHash('sha256').update(program).digest('hex').slice(0, 10)}.`);
-  await writeSiteFile(folder, newName, program);
+  await replaceFile(folder, newName, program);
   for (const suffix of ['', '.br', '.gz']) {
     await unlink(join(folder, oldName + suffix));
   }
   const index = (await readFile(join(folder, 'index.html'), 'utf8')).replaceAll(oldName, newName)
     .replace('<meta charset="utf-8">', '<meta charset="utf-8">\n<meta name="build" content="next">');
-  await writeSiteFile(folder, 'index.html', Buffer.from(index));
+  await replaceFile(folder, 'index.html', Buffer.from(index));
   const worker = (await readFile(join(folder, 'sw.js'), 'utf8')).replaceAll(oldName, newName)
     .replace(/const siteVersion = "([0-9a-f]+)"/, 'const siteVersion = "next$1"');
-  await writeSiteFile(folder, 'sw.js', Buffer.from(worker));
+  await replaceFile(folder, 'sw.js', Buffer.from(worker));
 
   // A reload while the first build's page is open: still the first build,
   // whole, its program from the store; the next build's worker waits.

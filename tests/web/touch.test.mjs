@@ -12,7 +12,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { launch, serve } from './browser.mjs';
+import { launch, phone, serve, setDefaultFontSize } from './browser.mjs';
 
 const site = process.env.WEB_SITE ?? fileURLToPath(new URL('../../build-web/site', import.meta.url));
 const materials = ['Бумага с ламинацией', 'Самоклеющаяся пленка',
@@ -20,7 +20,6 @@ const materials = ['Бумага с ламинацией', 'Самоклеюща
   'Банерная ткань с 4 люверсами', 'Банер на деревянной раме'];
 const formats = ['А4', 'А3', 'А2', 'А1', 'А0'];
 
-const phone = (width, height) => ({ width, height, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
 const desktop = { width: 1280, height: 800 };
 
 let server;
@@ -41,8 +40,7 @@ after(async () => {
 async function open(viewport, { defaultFontSize = null, script = true } = {}) {
   const page = await browser.newPage();
   if (defaultFontSize) {
-    const session = await page.createCDPSession();
-    await session.send('Page.setFontSizes', { fontSizes: { standard: defaultFontSize } });
+    await setDefaultFontSize(page, defaultFontSize);
   }
   await page.setJavaScriptEnabled(script);
   await page.setViewport(viewport);
