@@ -10,9 +10,8 @@
 // press it as a visitor's keyboard does, while the test waits: so the
 // page's own default actions answer it, a radio input's to Space and a
 // link's to Enter, and Tab's focus navigation, out of the page at either
-// end of the window's order and back in. Where the runner cannot have the
-// browser press Tab (Firefox, see there), this driver moves the focus as
-// Chromium does.
+// end of the window's order, through the browser's own controls, and back
+// in, in either browser.
 //
 // A mouse event a script dispatches runs no default action of the browser
 // but a click's activation (a label's click reaching its radio input, which
@@ -106,64 +105,18 @@ EM_JS(void, scenario_move, (double x, double y), {
 EM_JS(void, scenario_forget_mouse, (), { window.scenarioHovered = null; });
 
 // Has the browser press a key on whatever has the focus, as a visitor's
-// keyboard does, and waits until it has; false where the runner cannot.
+// keyboard does, and waits until it has; false where it cannot.
 EM_ASYNC_JS(bool, scenario_press, (const char* name, bool shift), {
     var press = window.scenarioPress;
     return press ? Boolean(await press(UTF8ToString(name), shift)) : false;
 });
 
-// Tab on the active element, moving the focus as Chromium does where the
-// page lets it: to the next element in document order that takes the focus
-// from Tab (a tab index of 0 or more; of a radio group only its checked
-// input, where one is), or past the last (before the first) out of the
-// page, to the browser's own controls.
-EM_JS(void, scenario_tab, (bool shift), {
-    var target = document.activeElement || document.body;
-    var init = {
-        key : "Tab",
-        code : "Tab",
-        shiftKey : shift,
-        bubbles : true,
-        cancelable : true,
-        composed : true,
-        view : window
-    };
-    if (target.dispatchEvent(new KeyboardEvent("keydown", init))) {
-        var stops = Array.prototype.filter.call(
-            document.querySelectorAll("a[href], input, button, select, textarea, [tabindex]"),
-            function(e) {
-                if (e.tabIndex < 0 || e.disabled || e.getClientRects().length == 0) {
-                    return false;
-                }
-                if (e.type == "radio" && !e.checked && e.name) {
-                    return !document.querySelector('input[type=radio][name="' + e.name +
-                                                   '"]:checked');
-                }
-                return true;
-            });
-        var from = document.activeElement;
-        var next;
-        if (!from || from == document.body) {
-            next = shift ? stops[stops.length - 1] : stops[0];
-        } else if (shift) {
-            next =
-                stops
-                    .filter(function(e) {
-                        return from.compareDocumentPosition(e) & Node.DOCUMENT_POSITION_PRECEDING;
-                    })
-                    .pop();
-        } else {
-            next = stops.filter(function(e) {
-                return from.compareDocumentPosition(e) & Node.DOCUMENT_POSITION_FOLLOWING;
-            })[0];
-        }
-        if (next) {
-            next.focus();
-        } else {
-            from.blur();
-        }
+// Has the browser give the page its focus, where a scenario before left it
+// among the browser's own controls, and waits until it has.
+EM_ASYNC_JS(void, scenario_focus_page, (), {
+    if (window.scenarioFocusPage) {
+        await window.scenarioFocusPage();
     }
-    target.dispatchEvent(new KeyboardEvent("keyup", init));
 });
 
 // What a screen reader hears from a live region: each text the region is
@@ -286,12 +239,13 @@ const TControl* ControlOf(const TComponent& owner, const val& element) {
 
 class WebDriver final : public Driver {
 public:
-    // The page has shown the window, and the program runs: from here on the
-    // window may move the focus, as it may once the page's program has
-    // started.
+    // The page, which has the browser's focus, has shown the window, and
+    // the program runs: from here on the window may move the focus, as it
+    // may once the page's program has started.
     // What the window says is heard from its live region from here on.
     void Show(TForm& form) override {
         form_ = &form;
+        scenario_focus_page();
         scenario_forget_mouse();
         scenario_define_hearing();
         val::global("scenarioHear")(ElementOf(form).call<val>("querySelector", val("[aria-live]")));
@@ -350,12 +304,7 @@ public:
     void Press(TKey key, bool shift) override {
         static constexpr const char* names[] = {"Tab",        "ArrowUp", "ArrowDown", "ArrowLeft",
                                                 "ArrowRight", "Enter",   " "};
-        if (scenario_press(names[static_cast<int>(key)], shift)) {
-            return;
-        }
-        if (key == TKey::Tab) {
-            scenario_tab(shift);
-        } else {
+        if (!scenario_press(names[static_cast<int>(key)], shift)) {
             ADD_FAILURE() << "the browser did not press " << names[static_cast<int>(key)];
         }
     }

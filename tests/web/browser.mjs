@@ -167,8 +167,12 @@ export async function serve(folder, { nginxConf = siteConf, wasmType = null, scr
 // BROWSER_ENGINE's, else Chromium). extraArgs go to Chromium's command line
 // (Firefox takes none). With serviceWorkers false, Firefox runs none (a test
 // that must see every request the page makes; in Chromium such a test has
-// each page bypass them, page.setBypassServiceWorker).
-export function launch(which = engine, extraArgs = [], { serviceWorkers = true } = {}) {
+// each page bypass them, page.setBypassServiceWorker). With windowScripts,
+// Firefox lets the BiDi session run script in its own window as well as in
+// its pages (contexts of "moz:scope" chrome: the scenarios' runner presses
+// keys there that BiDi's input cannot).
+export function launch(which = engine, extraArgs = [],
+  { serviceWorkers = true, windowScripts = false } = {}) {
   if (which === 'firefox') {
     // A proxy on port 9 of this machine, where nothing listens, for every
     // address but 127.0.0.1 (which Firefox never sends to a proxy); no
@@ -179,6 +183,7 @@ export function launch(which = engine, extraArgs = [], { serviceWorkers = true }
       browser: 'firefox',
       executablePath: firefox,
       headless: true,
+      args: windowScripts ? ['--remote-allow-system-access'] : [],
       extraPrefsFirefox: {
         'network.proxy.type': 1,
         'network.proxy.http': '127.0.0.1',
