@@ -252,6 +252,20 @@ const compressible = /\.(html|css|js|svg|txt|wasm|webmanifest)$/;
 // stands on a line of its own, and no string or template in them spans
 // lines, so the lines stay as they are otherwise.
 const ownScripts = new Set(['start.js']);
+
+// The loader calls the program's main through the module's export, which
+// the runtime names only in its trampoline for main: `Module["asm"]["M"]`
+// in one emscripten, `wasmExports["J"]` in the next.
+function mainExport(runtime) {
+  const found = /_main=Module\["_main"\]=(?:Module\["asm"\]|wasmExports)\["(\w+)"\]/.exec(runtime);
+  if (!found) {
+    throw new Error("the program's runtime names no export for main");
+  }
+  return found[1];
+}
+const runtimeSource = options.file.map((entry) => entry.split(/=(.*)/s))
+  .find(([name]) => name === 'poster-calculator.js')?.[1];
+const ownNames = { 'main-export': mainExport(readFileSync(runtimeSource, 'utf8')) };
 function compact(script) {
   return `${script.split('\n').filter((line) => !/^\s*(\/\/.*|\/\*.*\*\/)?$/.test(line))
     .map((line) => line.trim()).join('\n')}\n`;
@@ -284,7 +298,7 @@ mkdirSync(options.out, { recursive: true });
 const names = {};
 for (const entry of options.file) {
   const [name, source] = entry.split(/=(.*)/s);
-  const content = ownScripts.has(name) ? Buffer.from(compact(readFileSync(source, 'utf8')))
+  const content = ownScripts.has(name) ? Buffer.from(fill(compact(readFileSync(source, 'utf8')), ownNames))
     : readFileSync(source);
   names[name] = hashedName(name, content);
   write(names[name], content);

@@ -223,16 +223,16 @@
   // web_window_shown, which the application calls once, when the window has
   // been built and shown. A suspending import called outside
   // WebAssembly.promising fails, so either all of this is found as this
-  // build names it (the imports by their functions' names, main's export by
-  // the runtime's trampoline) or nothing is wrapped and main runs whole, as
-  // it does where the browser cannot suspend. The loader's stand-in for the
-  // program's input meanwhile is holdInput's.
+  // build names it (the imports by their functions' names, main's export
+  // by the name the site's build read off the runtime and wrote here) or
+  // nothing is wrapped and main runs whole, as it does where the browser
+  // cannot suspend. The loader's stand-in for the program's input
+  // meanwhile is holdInput's.
   function sliced(imports, module) {
     if (typeof WebAssembly.Suspending !== 'function' || typeof WebAssembly.promising !== 'function') {
       return null;
     }
-    var trampoline = /_main=Module\["_main"\]=Module\["asm"\]\["(\w+)"\]/.exec(String(createPosterCalculator));
-    var mainName = trampoline && trampoline[1];
+    var mainName = '{{main-export}}';
     var exported = WebAssembly.Module.exports(module).some(function (entry) {
       return entry.name === mainName && entry.kind === 'function';
     });

@@ -700,6 +700,18 @@ test('choices made while the program takes the window over are kept', async () =
   for (const format of formats) {
     items[format] = await control(page, 'radio', format);
   }
+  // The page's own turns while the program builds: none if it built in
+  // one go.
+  await page.evaluate(() => {
+    window.turnsWhileHeld = 0;
+    const html = document.documentElement;
+    (function tick() {
+      if (html.dataset.calculator === 'loading') {
+        window.turnsWhileHeld += html.hasAttribute('data-held') ? 1 : 0;
+        setTimeout(tick, 0);
+      }
+    }());
+  });
   release();
   await page.waitForSelector('html[data-held], html[data-calculator="ready"]');
   let last = null;
@@ -709,6 +721,8 @@ test('choices made while the program takes the window over are kept', async () =
     await items[last].evaluate((input) => input.click());
   } while (clicks < 300 && await page.$eval('html', (html) => html.dataset.calculator) === 'loading');
   await page.waitForSelector('html[data-calculator="ready"]');
+  assert.ok(await page.evaluate(() => window.turnsWhileHeld) > 1,
+    'the page took turns between the program\'s slices');
   assert.deepEqual(await checkedItems(page), [materials[0], last]);
   await expectPrice(page, prices[last]);
   const next = formats.find((format) => format !== last);
