@@ -6,6 +6,7 @@
 // platform.
 
 #include "Driver.h"
+#include "QtX11.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -27,7 +28,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace scenarios {
@@ -95,26 +95,22 @@ void SetAccessibilityActive(bool active) {
     }
 }
 
-// The window-manager hints of an X11 window, read through Qt's connection;
-// nothing on any other platform.
+// The window-manager hints of an X11 window, read over the backend's
+// connection; nothing on any other platform.
 class X11Hints {
 public:
-    explicit X11Hints(const QWidget* window) {
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (x11 != nullptr && QGuiApplication::platformName() == QLatin1String("xcb")) {
-            connection_ = x11->connection();
-            window_ = static_cast<xcb_window_t>(window->winId());
-        }
-    }
+    explicit X11Hints(const QWidget* window)
+        : connection_(platform::qt::X11Connection()),
+          window_(connection_ != nullptr ? static_cast<xcb_window_t>(window->winId())
+                                         : xcb_window_t{XCB_WINDOW_NONE}) {}
     bool Available() const { return connection_ != nullptr; }
 
     // A property's 32-bit values, of whatever type it was written with.
     std::vector<std::uint32_t> Property(const char* name) const {
         std::vector<std::uint32_t> values;
-        const xcb_atom_t atom = Atom(name);
         xcb_get_property_reply_t* reply = xcb_get_property_reply(
             connection_,
-            xcb_get_property(connection_, 0, window_, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+            xcb_get_property(connection_, 0, window_, Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
             nullptr);
         if (reply != nullptr && reply->format == 32) {
             const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
@@ -123,19 +119,11 @@ public:
         std::free(reply);
         return values;
     }
-    xcb_atom_t Atom(const char* name) const {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection_,
-            xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-            nullptr);
-        const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(reply);
-        return atom;
-    }
+    static xcb_atom_t Atom(const char* name) { return platform::qt::X11Atom(name); }
 
 private:
-    xcb_connection_t* connection_ = nullptr;
-    xcb_window_t window_ = XCB_WINDOW_NONE;
+    xcb_connection_t* connection_;
+    xcb_window_t window_;
 };
 
 // The frame a window manager gives an X11 window: its Motif hints (flags,
