@@ -251,7 +251,7 @@ EM_JS(void, scenario_define_places, (), {
         var place = element.getBoundingClientRect();
         var text = place;
         var room = place;
-        var span = element.querySelector(":scope > span.text");
+        var span = element.querySelector(":scope > span");
         if (element.tagName == "FIELDSET") {
             text = range(element.querySelector(":scope > legend"));
         } else if (span) {
