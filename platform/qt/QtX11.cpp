@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform::qt {
 
@@ -36,12 +37,33 @@ enum : std::uint32_t {
 
 } // namespace
 
-void SetWindowFunctions(QWidget* window, const TWindowFrame& frame) {
+xcb_connection_t* X11Connection() {
     // Qt's offscreen platform answers to the X11 interface too, without a
     // connection of its own.
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
-    if (connection == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) {
+    if (x11 == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return nullptr;
+    }
+    return x11->connection();
+}
+
+std::uint32_t X11Atom(const char* name) {
+    xcb_connection_t* connection = X11Connection();
+    if (connection == nullptr) {
+        return XCB_ATOM_NONE;
+    }
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection,
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
+void SetWindowFunctions(QWidget* window, const TWindowFrame& frame) {
+    xcb_connection_t* connection = X11Connection();
+    if (connection == nullptr) {
         return;
     }
     std::uint32_t functions = kFunctionMove;
@@ -63,19 +85,15 @@ void SetWindowFunctions(QWidget* window, const TWindowFrame& frame) {
         decorations |= kDecorMaximize;
     }
 
-    static constexpr char kName[] = "_MOTIF_WM_HINTS";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName), nullptr);
-    if (atom == nullptr) {
+    const xcb_atom_t atom = X11Atom("_MOTIF_WM_HINTS");
+    if (atom == XCB_ATOM_NONE) {
         return;
     }
     const std::uint32_t hints[5] = {kHintFunctions | kHintDecorations, functions, decorations, 0,
                                     0};
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
-                        static_cast<xcb_window_t>(window->winId()), atom->atom, atom->atom, 32, 5,
-                        hints);
+                        static_cast<xcb_window_t>(window->winId()), atom, atom, 32, 5, hints);
     xcb_flush(connection);
-    std::free(atom);
 }
 
 } // namespace platform::qt

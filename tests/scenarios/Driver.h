@@ -92,6 +92,19 @@ public:
     virtual bool InPage() const { return false; }
     // The window's client area, in the backend's pixels.
     virtual TSize ClientSize(const TForm& form) = 0;
+    // Where a control stands in its window's client area, as the toolkit
+    // placed its native widget, in the backend's pixels.
+    virtual TRect PlaceOf(const TControl& control) = 0;
+    // Where a control's text stands as the toolkit draws it, all its lines
+    // measured in the font it draws them in, and the room the control has
+    // for it (a frame's caption on its top edge, a button's beside its
+    // mark, an edit's within its margins), both in the window's client
+    // coordinates: a text that is not inside its room is clipped.
+    struct TextPlace {
+        TRect Text;
+        TRect Room;
+    };
+    virtual TextPlace TextOf(const TControl& control) = 0;
 
     // What the window has said to screen readers since it was shown, in
     // order, as the platform's accessibility layer carried it (not what the

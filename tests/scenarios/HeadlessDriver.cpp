@@ -6,6 +6,7 @@
 #include "Driver.h"
 #include "Headless.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -40,6 +41,42 @@ public:
     TSize ClientSize(const TForm& form) override {
         const TRect& b = headless::RecordOf(form).Bounds;
         return {b.Width, b.Height};
+    }
+    TRect PlaceOf(const TControl& control) override {
+        TRect r = headless::RecordOf(control).Bounds;
+        for (const TControl* p = control.Parent();
+             p != nullptr && dynamic_cast<const TForm*>(p) == nullptr; p = p->Parent()) {
+            r.Left += headless::RecordOf(*p).Bounds.Left;
+            r.Top += headless::RecordOf(*p).Bounds.Top;
+        }
+        return r;
+    }
+    // The backend's fixed metrics: a line E × 13 / 11 high, a frame's
+    // caption ending CaptionExtent in, a button's mark and gap a line wide.
+    TextPlace TextOf(const TControl& control) override {
+        const headless::Record& r = headless::RecordOf(control);
+        const TRect place = PlaceOf(control);
+        headless::Record bare; // a button without a caption: its mark and gap, a line
+        bare.Font = r.Font;
+        const int line = headless::ButtonExtent(bare);
+        int widest = 0;
+        int lines = 0;
+        for (std::size_t start = 0; start <= r.Text.size(); ++lines) {
+            const std::size_t end = std::min(r.Text.find('\n', start), r.Text.size());
+            widest =
+                std::max(widest, headless::TextWidth(r.Text.substr(start, end - start), r.Font));
+            start = end + 1;
+        }
+        const int height = lines * line;
+        if (dynamic_cast<const TGroupBox*>(&control) != nullptr) {
+            const int end = headless::CaptionExtent(r);
+            return {{place.Left + end - widest, place.Top, widest, height}, place};
+        }
+        if (dynamic_cast<const TButtonControl*>(&control) != nullptr) {
+            const TRect room{place.Left + line, place.Top, place.Width - line, place.Height};
+            return {{room.Left, room.Top + (room.Height - height) / 2, widest, height}, room};
+        }
+        return {{place.Left, place.Top, widest, height}, place};
     }
     std::vector<String> Announced() override {
         return headless::RecordOf(*Application->MainForm()).Announcements;

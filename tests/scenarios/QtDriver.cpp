@@ -6,14 +6,22 @@
 // platform.
 
 #include "Driver.h"
+#include "QtX11.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -25,9 +33,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace scenarios {
@@ -95,26 +103,22 @@ void SetAccessibilityActive(bool active) {
     }
 }
 
-// The window-manager hints of an X11 window, read through Qt's connection;
-// nothing on any other platform.
+// The window-manager hints of an X11 window, read over the backend's
+// connection; nothing on any other platform.
 class X11Hints {
 public:
-    explicit X11Hints(const QWidget* window) {
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (x11 != nullptr && QGuiApplication::platformName() == QLatin1String("xcb")) {
-            connection_ = x11->connection();
-            window_ = static_cast<xcb_window_t>(window->winId());
-        }
-    }
+    explicit X11Hints(const QWidget* window)
+        : connection_(platform::qt::X11Connection()),
+          window_(connection_ != nullptr ? static_cast<xcb_window_t>(window->winId())
+                                         : xcb_window_t{XCB_WINDOW_NONE}) {}
     bool Available() const { return connection_ != nullptr; }
 
     // A property's 32-bit values, of whatever type it was written with.
     std::vector<std::uint32_t> Property(const char* name) const {
         std::vector<std::uint32_t> values;
-        const xcb_atom_t atom = Atom(name);
         xcb_get_property_reply_t* reply = xcb_get_property_reply(
             connection_,
-            xcb_get_property(connection_, 0, window_, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+            xcb_get_property(connection_, 0, window_, Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
             nullptr);
         if (reply != nullptr && reply->format == 32) {
             const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
@@ -123,19 +127,11 @@ public:
         std::free(reply);
         return values;
     }
-    xcb_atom_t Atom(const char* name) const {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection_,
-            xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-            nullptr);
-        const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(reply);
-        return atom;
-    }
+    static xcb_atom_t Atom(const char* name) { return platform::qt::X11Atom(name); }
 
 private:
-    xcb_connection_t* connection_ = nullptr;
-    xcb_window_t window_ = XCB_WINDOW_NONE;
+    xcb_connection_t* connection_;
+    xcb_window_t window_;
 };
 
 // The frame a window manager gives an X11 window: its Motif hints (flags,
@@ -197,6 +193,62 @@ TWindowFrame QtFrame(const QWindow& window) {
 
 TRect ToRect(const QRect& r) {
     return {r.x(), r.y(), r.width(), r.height()};
+}
+
+// Where the style draws a frame's caption, in the frame's coordinates.
+QRect CaptionRect(const QGroupBox& box) {
+    QStyleOptionGroupBox option;
+    option.initFrom(&box);
+    option.text = box.title();
+    option.textAlignment = box.alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    return box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel,
+                                       &box);
+}
+
+// Where a widget's text stands and the room it has, as its style lays it
+// out, measured in the widget's font, in the widget's own coordinates.
+Driver::TextPlace TextIn(const QWidget& w) {
+    const QFontMetrics metrics = w.fontMetrics();
+    const auto place = [](const QRect& r) { return TRect{r.x(), r.y(), r.width(), r.height()}; };
+    if (const auto* box = qobject_cast<const QGroupBox*>(&w)) {
+        const QRect caption = CaptionRect(*box);
+        const int needed = metrics.horizontalAdvance(box->title());
+        return {place(caption.adjusted(0, 0, std::max(0, needed - caption.width()), 0)),
+                place(box->rect())};
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&w)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect room = button->style()->subElementRect(qobject_cast<const QCheckBox*>(button)
+                                                               ? QStyle::SE_CheckBoxContents
+                                                               : QStyle::SE_RadioButtonContents,
+                                                           &option, button);
+        return {place(metrics.boundingRect(room, Qt::AlignLeft | Qt::AlignVCenter, button->text())),
+                place(room)};
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(&w)) {
+        const QRect room = label->contentsRect();
+        return {
+            place(metrics.boundingRect(room, static_cast<int>(label->alignment()), label->text())),
+            place(room)};
+    }
+    if (const auto* edit = qobject_cast<const QLineEdit*>(&w)) {
+        // Inside the frame, less Qt's own margin on either side.
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+        constexpr int kHorizontalMargin = 2;
+        const QRect room = edit->style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                               .adjusted(kHorizontalMargin, 0, -kHorizontalMargin, 0);
+        const int height = metrics.height();
+        return {{room.x(), room.y() + (room.height() - height) / 2,
+                 metrics.horizontalAdvance(edit->text()), height},
+                place(room)};
+    }
+    return {};
 }
 
 class QtDriver final : public Driver {
@@ -288,9 +340,27 @@ public:
         return focus != nullptr ? ControlOf(*form_, focus) : nullptr;
     }
     bool Minimized(const TForm& form) override { return WidgetOf(form)->isMinimized(); }
+    // In the screen's pixels: a window Qt scaled on its own would show
+    // more of them than the density rule gave it.
     TSize ClientSize(const TForm& form) override {
-        const QSize s = WidgetOf(form)->size();
+        const QWidget* window = WidgetOf(form);
+        const QSize s = window->size() * window->devicePixelRatioF();
         return {s.width(), s.height()};
+    }
+    TRect PlaceOf(const TControl& control) override {
+        const QWidget* w = WidgetOf(control);
+        const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+        return {at.x(), at.y(), w->width(), w->height()};
+    }
+    TextPlace TextOf(const TControl& control) override {
+        const QWidget* w = WidgetOf(control);
+        const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+        TextPlace text = TextIn(*w);
+        for (TRect* r : {&text.Text, &text.Room}) {
+            r->Left += at.x();
+            r->Top += at.y();
+        }
+        return text;
     }
 
     // A notification's name as a reader would read it now: a notification

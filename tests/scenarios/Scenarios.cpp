@@ -6,15 +6,18 @@
 
 #include "Driver.h"
 #include "LinkPanel.h"
+#include "Placement.h"
 #include "PriceModel.h"
 #include "Shell.h"
 #include "Unit1.h"
+#include "Unit1Layout.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace scenarios {
@@ -157,6 +160,61 @@ TEST_F(Window, FollowsTheScreensDensity) {
     std::printf("at %d dpi: font %d px, line %d px, client area %d x %d\n", Density(),
                 -scale.Font(Form1->Font().Data()).Height, scale.TextHeight, client.Width,
                 client.Height);
+}
+
+// Every control stands whole in its parent's client area, a frame's below
+// its caption, and apart from the others; every caption, item and label
+// shows whole, and so does the price box's widest text. On a phone every
+// radio row and link is a finger's target, 44 across and high at least.
+// ctest runs this in fonts wider than Tahoma too (Qt's .hintfull and
+// .without_tahoma).
+TEST_F(Window, EveryControlAndTextStandsWholeInItsPlace) {
+    for (const auto& [material, price] : {std::pair{0, "НЕТ"}, {5, "1700"}, {3, "1450"}}) {
+        SCOPED_TRACE(price);
+        driver->ClickItem(Group(2), 4);
+        driver->ClickItem(Group(1), material);
+        ASSERT_EQ(Price(), price);
+        ExpectLaidOut(*driver, *Form1);
+    }
+    if (Form1->TouchLayoutInForce()) {
+        const std::array<TLabel*, 6> links = Links();
+        std::vector<const TControl*> targets(links.begin(), links.end());
+        for (const TRadioGroup* group : {Form1->RadioGroup1, Form1->RadioGroup2}) {
+            targets.insert(targets.end(), group->Buttons().begin(), group->Buttons().end());
+        }
+        for (const TControl* target : targets) {
+            const TRect place = driver->PlaceOf(*target);
+            EXPECT_GE(place.Width, 44) << What(*target);
+            EXPECT_GE(place.Height, 44) << What(*target);
+        }
+    }
+}
+
+// Each control keeps its stored place relative to the others, scaled by
+// the density rule (a label takes the width its caption needs).
+TEST_F(Window, EveryControlKeepsItsDesignedPlaceScaledByTheDensity) {
+    if (Form1->TouchLayoutInForce()) {
+        GTEST_SKIP() << "the touch layout places by its own rules (checked above, whole and apart)";
+    }
+    const Scaling& scale = Form1->Scale();
+    for (const layout::Control& stored : Unit1Layout.Controls) {
+        SCOPED_TRACE(std::string(stored.Name));
+        TRect expected = scale.Rect(stored.Bounds);
+        if (!stored.Parent.empty()) {
+            const TRect parent = driver->PlaceOf(
+                *dynamic_cast<const TControl*>(Form1->FindComponent(stored.Parent)));
+            expected.Left += parent.Left;
+            expected.Top += parent.Top;
+        }
+        const TRect place =
+            driver->PlaceOf(*dynamic_cast<const TControl*>(Form1->FindComponent(stored.Name)));
+        EXPECT_NEAR(place.Left, expected.Left, 1);
+        EXPECT_NEAR(place.Top, expected.Top, 1);
+        EXPECT_NEAR(place.Height, expected.Height, 1);
+        if (stored.Kind != layout::ControlKind::Label) {
+            EXPECT_NEAR(place.Width, expected.Width, 1);
+        }
+    }
 }
 
 // Each step: a click on one item (on its caption or at the far end of its

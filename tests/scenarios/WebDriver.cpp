@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -174,6 +175,64 @@ EM_JS(void, scenario_type, (const char* chars), {
     }
 });
 
+// Where an element and its text stand in the form's client area, in CSS
+// pixels, as the browser laid them out: [left, top, width, height] of the
+// element, its text and the text's room. A frame's text is its legend's,
+// in the fieldset; a button row's its caption span's, in the row from
+// where the span starts; an edit's its value measured on a canvas in the
+// input's computed font, in the input's content box; any other's its own
+// text, in its box. The text's box is the union of its line boxes
+// (transforms included: a narrowed caption is scaled across).
+EM_JS(void, scenario_define_places, (), {
+    window.scenarioPlaces = function(element, form) {
+        var origin = form.getBoundingClientRect();
+        var x0 = origin.left + form.clientLeft;
+        var y0 = origin.top + form.clientTop;
+        var box = function(l, t, r, b) {
+            var left = Math.round(l - x0);
+            var top = Math.round(t - y0);
+            return [ left, top, Math.round(r - x0) - left, Math.round(b - y0) - top ];
+        };
+        var of = function(r) {
+            return box(r.left, r.top, r.right, r.bottom);
+        };
+        var range = function(e) {
+            var r = document.createRange();
+            r.selectNodeContents(e);
+            return r.getBoundingClientRect();
+        };
+        var place = element.getBoundingClientRect();
+        var text = place;
+        var room = place;
+        var span = element.querySelector(":scope > span");
+        if (element.tagName == "FIELDSET") {
+            text = range(element.querySelector(":scope > legend"));
+        } else if (span) {
+            text = range(span);
+            room = new DOMRect(span.getBoundingClientRect().left, place.top,
+                               place.right - span.getBoundingClientRect().left, place.height);
+        } else if (element.tagName == "INPUT") {
+            var style = getComputedStyle(element);
+            var left = place.left + element.clientLeft + parseFloat(style.paddingLeft);
+            var top = place.top + element.clientTop + parseFloat(style.paddingTop);
+            room = new DOMRect(left, top,
+                               element.clientWidth - parseFloat(style.paddingLeft) -
+                                   parseFloat(style.paddingRight),
+                               element.clientHeight - parseFloat(style.paddingTop) -
+                                   parseFloat(style.paddingBottom));
+            window.scenarioCanvas = window.scenarioCanvas || document.createElement("canvas");
+            var context = window.scenarioCanvas.getContext("2d");
+            context.font = style.font;
+            var m = context.measureText(element.value);
+            var height = m.fontBoundingBoxAscent + m.fontBoundingBoxDescent;
+            text = new DOMRect(left, top + (room.height - height) / 2, m.width, height);
+        } else {
+            text = range(element);
+        }
+        return of(place).concat(of(text), of(room));
+    };
+});
+
 namespace scenarios {
 
 namespace {
@@ -248,6 +307,7 @@ public:
         scenario_focus_page();
         scenario_forget_mouse();
         scenario_define_hearing();
+        scenario_define_places();
         val::global("scenarioHear")(ElementOf(form).call<val>("querySelector", val("[aria-live]")));
         platform::web::AllowFocus();
         form.Show();
@@ -346,6 +406,11 @@ public:
         const val& element = ElementOf(form);
         return {element["clientWidth"].as<int>(), element["clientHeight"].as<int>()};
     }
+    TRect PlaceOf(const TControl& control) override { return Places(control)[0]; }
+    TextPlace TextOf(const TControl& control) override {
+        const std::array<TRect, 3> places = Places(control);
+        return {places[1], places[2]};
+    }
     std::vector<String> Announced() override {
         const val said = val::global("scenarioHeard")();
         std::vector<String> texts;
@@ -361,6 +426,16 @@ public:
     TRect WorkArea(const TForm&) override { return {}; }
 
 private:
+    std::array<TRect, 3> Places(const TControl& control) const {
+        const val numbers = val::global("scenarioPlaces")(ElementOf(control), ElementOf(*form_));
+        std::array<TRect, 3> places;
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const auto at = [&numbers, i](int k) { return numbers[4 * i + k].as<int>(); };
+            places[i] = {at(0), at(1), at(2), at(3)};
+        }
+        return places;
+    }
+
     TForm* form_ = nullptr;
 };
 

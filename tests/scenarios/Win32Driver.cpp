@@ -335,6 +335,53 @@ public:
         return {r.right - r.left, r.bottom - r.top};
     }
 
+    TRect PlaceOf(const TControl& control) override {
+        const RECT r = InClientOf(WindowOf(control), ScreenRect(WindowOf(control)), true);
+        return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    }
+
+    // The text as the system draws it, measured with DrawText in the
+    // control's font: a frame's caption one average character in on its top
+    // line, a button's beside its mark (and the gap of half a character),
+    // vertically centred, an edit's at its formatting rectangle, a label's
+    // from its corner.
+    TextPlace TextOf(const TControl& control) override {
+        HWND hwnd = WindowOf(control);
+        std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+        text.resize(static_cast<std::size_t>(
+            GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+        HDC dc = GetDC(hwnd);
+        HGDIOBJ previous =
+            SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+        RECT size{};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &size,
+                  DT_CALCRECT | DT_NOPREFIX | DT_LEFT);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, previous);
+        ReleaseDC(hwnd, dc);
+
+        RECT room{};
+        GetClientRect(hwnd, &room);
+        POINT at{0, 0};
+        wchar_t kind[16]{};
+        GetClassNameW(hwnd, kind, 16);
+        const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
+        if (lstrcmpiW(kind, L"Button") == 0 && (style & BS_TYPEMASK) == BS_GROUPBOX) {
+            at.x = metrics.tmAveCharWidth;
+        } else if (lstrcmpiW(kind, L"Button") == 0) {
+            room.left = GetSystemMetrics(SM_CXMENUCHECK) + metrics.tmAveCharWidth / 2;
+            at = {room.left, (room.bottom - size.bottom) / 2};
+        } else if (lstrcmpiW(kind, L"Edit") == 0) {
+            SendMessageW(hwnd, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+            at = {room.left, room.top};
+        }
+        const RECT drawn = InClientOf(hwnd, {at.x, at.y, at.x + size.right, at.y + size.bottom});
+        room = InClientOf(hwnd, room);
+        return {{drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top},
+                {room.left, room.top, room.right - room.left, room.bottom - room.top}};
+    }
+
     std::vector<String> Announced() override {
         RunLoopUntil([] { return true; });
         return heard;
@@ -384,6 +431,14 @@ public:
     }
 
 private:
+    // A rectangle in the screen's coordinates (or `hwnd`'s client
+    // coordinates), in those of its window's client area.
+    static RECT InClientOf(HWND hwnd, RECT r, bool fromScreen = false) {
+        MapWindowPoints(fromScreen ? HWND_DESKTOP : hwnd, GetAncestor(hwnd, GA_ROOT),
+                        reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+
     static POINT Centre(const TControl& control) {
         const RECT r = ScreenRect(WindowOf(control));
         return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};

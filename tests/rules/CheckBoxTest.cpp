@@ -1,7 +1,7 @@
 // A check box, a control made of the seam's plain button and nothing else:
-// read from a stored layout, it starts as stored without raising its click;
-// each click or Space checks or clears it and raises one click; it is a tab
-// stop in its tab order; and its caption fits its place.
+// a tab stop in its tab order, its caption fitted to its place, exactly as
+// the headless backend's fixed metrics make it. (How it toggles and raises
+// its click is a scenario, run on every backend: SmallWindowsTest.cpp.)
 
 #include "Forms.h"
 #include "Headless.h"
@@ -39,30 +39,6 @@ public:
     Boxes() : TForm(nullptr) { LoadLayout(BoxLayout, {}); }
     TCheckBox& Get(std::string_view name) { return *dynamic_cast<TCheckBox*>(FindComponent(name)); }
 };
-
-TEST(CheckBox, TogglesOnEachClickOrSpaceAndRaisesOneClickEach) {
-    Boxes form;
-    TCheckBox& laminated = form.Get("Laminated");
-    int clicks = 0;
-    laminated.OnClick = [&clicks](TObject*) { ++clicks; };
-    EXPECT_TRUE(laminated.Checked());
-    EXPECT_TRUE(headless::RecordOf(laminated).Checked);
-    EXPECT_FALSE(headless::RecordOf(form.Get("Framed")).Checked);
-
-    const std::vector<bool> shown{false, true, false};
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        if (i == 1) {
-            headless::PressKey(TKey::Space); // the focus came with the click
-        } else {
-            headless::Click(laminated);
-        }
-        EXPECT_EQ(laminated.Checked(), shown[i]) << i;
-        EXPECT_EQ(headless::RecordOf(laminated).Checked, shown[i]) << i;
-        EXPECT_EQ(clicks, static_cast<int>(i) + 1);
-    }
-    laminated.SetChecked(true);
-    EXPECT_EQ(clicks, 3); // the program's own change is not the user's
-}
 
 TEST(CheckBox, IsATabStopInItsOrderAndFitsItsCaption) {
     Boxes form;
