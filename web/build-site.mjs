@@ -138,8 +138,9 @@ function rulesFor(id, declarations) {
 // alike, with that size, as lengths in rem scale. A room laid out at the
 // default 16 has its whole pixels over 16, exact in binary, so at 16 the
 // page draws the very pixels it would in px; one laid out at another size
-// has them over that size, as calc() where the quotient has no short
-// decimal, so that at that size too the page has the program's pixels.
+// has them over that size (a short decimal where the quotient has one,
+// else calc(), which the browser divides itself), so that at that size too
+// the page has the program's pixels.
 function inRem(value, font) {
   return value.replace(/(-?\d+(?:\.\d+)?)px\b/g, (_, px) => {
     const rem = px / font;
