@@ -179,8 +179,8 @@ function wrapRoom(caption, shown, size) {
 
 // The touch layout for `room` at the default font size `font`, each
 // element's declarations by id, in rem.
-async function touchLayout({ room, font, height }, captions) {
-  const form = formOf(await buildWindow({ width: Math.round(room * font / 16), height, font }));
+async function touchLayout({ width, height, font }, captions) {
+  const form = formOf(await buildWindow({ width, height, font }));
   const layout = declarationsById(form);
   const fontSize = (e) => {
     const own = layout.get(e.id)?.get('font-size');
@@ -226,25 +226,27 @@ function changedRules(base, layout, wrapping) {
 // TForm::kTouchWidth pixels across in the visitor's default font size,
 // which the text tool prints; a media query's em is that size, as the
 // program's density is. The layout fills the width: the page holds it laid
-// out for a few rooms, each for the viewports narrower than the room before
-// it, in em, so that a larger default font, whose text needs more room,
-// takes a narrower room scaled up to the screen; --window-room tells the
-// program which (in pixels at the default 16), so that it lays the window
-// out as the page already has it and nothing moves. The rooms: phones 360
-// and 320 across at the default font of 16, and the same phones at 20 and
-// at 24 (a common setting for larger text), each laid out at its size.
-// Around the window the page gives it no frame, and a link's or a radio
-// item's caption wraps in its row.
+// out for phones 360 and 320 across at default fonts of 16, 20 and 24 (a
+// browser's settings for large and very large text), each at its size and
+// each for the viewports from its phone's width in em (`from`, in pixels
+// at the default 16) up to the next wider one's, so that a larger default
+// font, whose text needs more room, takes a narrower room scaled up to the
+// screen. --window-room tells the program which (`room`, in pixels at the
+// default 16, which it multiplies by the visitor's size and rounds: the
+// least that gives the phone's width), so that it lays the window out as
+// the page already has it and nothing moves. Around the window the page
+// gives it no frame, and a link's or a radio item's caption wraps in its
+// row.
 const touchWidth = Number(execFileSync(process.execPath, [options['text-tool'], 'touch-width'],
   { encoding: 'utf8' }));
 if (!Number.isInteger(touchWidth)) {
   throw new Error('the text tool gives no touch width');
 }
-const emBelow = (px) => `${(px - 0.02) / 16}em`;
+const emBelow = (px) => `${Math.round((px - 0.02) / 16 * 1e5) / 1e5}em`;
 const touchScreen = `(max-width:${emBelow(touchWidth)})`;
-const touchRooms = [360, 320].flatMap((width) => [16, 20, 24].map((font) =>
-  ({ room: Math.round(width * 16 / font), font, height: width === 360 ? 640 : 568 })))
-  .sort((a, b) => b.room - a.room);
+const touchRooms = [[360, 640], [320, 568]].flatMap(([width, height]) => [16, 20, 24].map((font) =>
+  ({ width, height, font, room: Math.ceil((width - 0.5) * 16 / font), from: width * 16 / font })))
+  .sort((a, b) => b.from - a.from);
 const wrapsInRow = (e) => e.localName === 'a' || (e.localName === 'span' && e.parentNode?.className.split(' ').includes('item'));
 async function touchRules(form) {
   const wrapping = new Set([...form.walk()].filter(wrapsInRow).map((e) => e.id));
@@ -261,7 +263,7 @@ async function touchRules(form) {
     }
     rules.push(withHeld(changedRules(before, layout, wrapping)), '}');
     before = layout;
-    below = room.room;
+    below = room.from;
   }
   return rules.join('\n');
 }
