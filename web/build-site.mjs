@@ -70,21 +70,26 @@ try {
 
 // Builds the window into a static document and returns it: on a screen
 // with no width of its own (the designed window, which the page centres),
-// or in a viewport of `room`, as a phone's.
+// or in a viewport of `room`, as a phone's, for a visitor whose default
+// font size is `room.font` (the program's density).
+const metrics = JSON.parse(readFileSync(options.metrics, 'utf8'));
 async function buildWindow(room = null) {
-  const metrics = JSON.parse(readFileSync(options.metrics, 'utf8'));
   const document = new StaticDocument('Tahoma', metrics);
   globalThis.document = document;
   globalThis.window = globalThis;
   if (room) {
     globalThis.innerWidth = room.width;
     globalThis.innerHeight = room.height;
+    globalThis.getComputedStyle = () => ({
+      getPropertyValue: (name) => (name === 'font-size' ? `${room.font}px` : ''),
+    });
   }
   const createWindow = createRequire(import.meta.url)(path.resolve(options['window-tool']));
   await createWindow({ print: () => {}, printErr: (line) => process.stderr.write(`${line}\n`) });
   delete globalThis.document;
   delete globalThis.innerWidth;
   delete globalThis.innerHeight;
+  delete globalThis.getComputedStyle;
   return document;
 }
 
@@ -116,7 +121,7 @@ function declarationsById(form) {
 // the program narrows what it narrows itself, and a text it shows in its
 // full width must not stay narrowed by the page's rule. The element's other
 // declarations stay, as the program sets them anew.
-const untilReady = new Set(['transform', 'white-space']);
+const untilReady = new Set(['transform', 'white-space', 'min-width']);
 function rulesFor(id, declarations) {
   const rules = [];
   for (const [scope, own] of [['', false], ['html:not([data-calculator=ready]) ', true]]) {
@@ -128,23 +133,88 @@ function rulesFor(id, declarations) {
   return rules;
 }
 
+// The touch layout's places in rem: the program lays the window out for
+// a room at the visitor's default font size and scales it, text and places
+// alike, with that size, as lengths in rem scale. A room laid out at the
+// default 16 has its whole pixels over 16, exact in binary, so at 16 the
+// page draws the very pixels it would in px; one laid out at another size
+// has them over that size (a short decimal where the quotient has one,
+// else calc(), which the browser divides itself), so that at that size too
+// the page has the program's pixels.
+function inRem(value, font) {
+  return value.replace(/(-?\d+(?:\.\d+)?)px\b/g, (_, px) => {
+    const rem = px / font;
+    return String(rem).length <= 7 ? `${rem}rem` : `calc(${px}rem/${font})`;
+  });
+}
+
+// A caption the program has broken into lines and narrowed is one line
+// in the page's markup, as the designed window has it. Until the program
+// runs, the page breaks it as the program did: it wraps in the caption's
+// own font in a box as wide as its widest line, where the browser's first
+// fit (at spaces, and after a hyphen inside a word) gives the program's
+// lines; the box then narrows with its text. `caption` is the text in the
+// markup, `shown` the program's lines, `size` the font's pixels.
+const advance = (text, size) => [...text].reduce((sum, c) => sum + metrics.advances[c], 0) * size / metrics.unitsPerEm;
+function firstFit(caption, room, size) {
+  const lines = [];
+  for (const [word] of caption.matchAll(/[^ ]*?-(?=[^ ])|[^ ]+ ?/g)) {
+    const last = lines.length - 1;
+    if (last >= 0 && advance((lines[last] + word).trimEnd(), size) <= room) {
+      lines[last] += word;
+    } else {
+      lines.push(word);
+    }
+  }
+  return lines.map((line) => line.trimEnd());
+}
+function wrapRoom(caption, shown, size) {
+  const lines = shown.split('\n');
+  const room = Math.ceil(Math.max(...lines.map((line) => advance(line, size))) + 0.5);
+  if (firstFit(caption, room, size).join('\n') !== shown) {
+    throw new Error(`the page cannot break "${caption}" into the program's lines "${shown}"`);
+  }
+  return room;
+}
+
+// The touch layout for `room` at the default font size `font`, each
+// element's declarations by id, in rem.
+async function touchLayout({ width, height, font }, captions) {
+  const form = formOf(await buildWindow({ width, height, font }));
+  const layout = declarationsById(form);
+  const fontSize = (e) => {
+    const own = layout.get(e.id)?.get('font-size');
+    return own ? parseFloat(own) : fontSize(e.parentNode);
+  };
+  for (const e of form.walk()) {
+    const declarations = layout.get(e.id);
+    if (declarations?.get('white-space') === 'pre' && e.text.includes('\n')) {
+      declarations.set('white-space', 'pre-line');
+      declarations.set('min-width', `${wrapRoom(captions.get(e.id), e.text, fontSize(e))}px`);
+    }
+  }
+  return new Map([...layout].map(([id, declarations]) =>
+    [id, new Map([...declarations].map(([name, value]) => [name, inRem(value, font)]))]));
+}
+
 // The rules that turn the places of `base` into those of `layout`: what
-// differs, and what `layout` does not set taken back. Text sizes in rem, so
-// that with script off they follow the visitor's default font size as the
-// program makes them follow it.
-function changedRules(base, layout) {
+// differs, and what `layout` does not set taken back. A text that wraps in
+// its row (`wrapping`, by id) and is no longer narrowed wraps again: the
+// rule that narrowed it outweighs the touch layout's white-space, which
+// `unset` would not give back.
+function changedRules(base, layout, wrapping) {
   const rules = [];
   for (const [id, declarations] of layout) {
     const before = base.get(id) ?? new Map();
     const changed = [];
     for (const [name, value] of declarations) {
       if (before.get(name) !== value) {
-        changed.push([name, name === 'font-size' ? value.replace(/^([\d.]+)px$/, (_, px) => `${px / 16}rem`) : value]);
+        changed.push([name, value]);
       }
     }
     for (const name of before.keys()) {
       if (!declarations.has(name)) {
-        changed.push([name, 'unset']);
+        changed.push([name, name === 'white-space' && wrapping.has(id) ? 'pre-line' : 'unset']);
       }
     }
     rules.push(...rulesFor(id, changed));
@@ -155,36 +225,47 @@ function changedRules(base, layout) {
 // The program takes the touch layout where the viewport is less than
 // TForm::kTouchWidth pixels across in the visitor's default font size,
 // which the text tool prints; a media query's em is that size, as the
-// program's density is. The layout fills the width: its places for a phone
-// 360 across serve up to that width, those for 320 the narrower phones, and
-// --window-room tells the program which (in pixels at the default 16), so
-// that it lays the window out as the page already has it and nothing moves.
-// Around it the page gives the window no frame, and a link's or a radio
-// item's caption wraps in its row.
+// program's density is. The layout fills the width: the page holds it laid
+// out for phones 360 and 320 across at default fonts of 16, 20 and 24 (a
+// browser's settings for large and very large text), each at its size and
+// each for the viewports from its phone's width in em (`from`, in pixels
+// at the default 16) up to the next wider one's, so that a larger default
+// font, whose text needs more room, takes a narrower room scaled up to the
+// screen. --window-room tells the program which (`room`, in pixels at the
+// default 16, which it multiplies by the visitor's size and rounds: the
+// least that gives the phone's width), so that it lays the window out as
+// the page already has it and nothing moves. Around the window the page
+// gives it no frame, and a link's or a radio item's caption wraps in its
+// row.
 const touchWidth = Number(execFileSync(process.execPath, [options['text-tool'], 'touch-width'],
   { encoding: 'utf8' }));
 if (!Number.isInteger(touchWidth)) {
   throw new Error('the text tool gives no touch width');
 }
-const emBelow = (px) => `${(px - 0.02) / 16}em`;
+const emBelow = (px) => `${Math.round((px - 0.02) / 16 * 1e5) / 1e5}em`;
 const touchScreen = `(max-width:${emBelow(touchWidth)})`;
-async function touchRules(designed) {
-  const wide = declarationsById(formOf(await buildWindow({ width: 360, height: 640 })));
-  const narrow = declarationsById(formOf(await buildWindow({ width: 320, height: 568 })));
-  return [
-    `@media ${touchScreen}{`,
-    ':root{--window-room:360}',
-    'main{padding:0 0 24px}',
-    '.form{zoom:1}',
-    '.form.framed{border:0;box-shadow:none}',
-    '.form a,.form .item span{white-space:pre-line}',
-    withHeld(changedRules(designed, wide)),
-    '}',
-    `@media (max-width:${emBelow(360)}){`,
-    ':root{--window-room:320}',
-    withHeld(changedRules(wide, narrow)),
-    '}',
-  ].join('\n');
+const touchRooms = [[360, 640], [320, 568]].flatMap(([width, height]) => [16, 20, 24].map((font) =>
+  ({ width, height, font, room: Math.ceil((width - 0.5) * 16 / font), from: width * 16 / font })))
+  .sort((a, b) => b.from - a.from);
+const wrapsInRow = (e) => e.localName === 'a' || (e.localName === 'span' && e.parentNode?.className.split(' ').includes('item'));
+async function touchRules(form) {
+  const wrapping = new Set([...form.walk()].filter(wrapsInRow).map((e) => e.id));
+  const captions = new Map([...form.walk()].map((e) => [e.id, e.text]));
+  const rules = [];
+  let before = declarationsById(form);
+  let below = touchWidth;
+  for (const room of touchRooms) {
+    const layout = await touchLayout(room, captions);
+    rules.push(`@media (max-width:${emBelow(below)}){`, `:root{--window-room:${room.room}}`);
+    if (below === touchWidth) {
+      rules.push('main{padding:0 0 24px}', '.form{zoom:1}', '.form.framed{border:0;box-shadow:none}',
+        '.form a,.form .item span{white-space:pre-line}');
+    }
+    rules.push(withHeld(changedRules(before, layout, wrapping)), '}');
+    before = layout;
+    below = room.from;
+  }
+  return rules.join('\n');
 }
 
 // The program builds its window over the page's own in short tasks, and
@@ -288,7 +369,7 @@ function write(name, content) {
 const document = await buildWindow();
 const form = formOf(document);
 const platformSheet = document.getElementById('platform-style');
-const touch = await touchRules(declarationsById(form));
+const touch = await touchRules(form);
 
 rmSync(options.out, { recursive: true, force: true });
 mkdirSync(options.out, { recursive: true });

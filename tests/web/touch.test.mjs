@@ -2,8 +2,9 @@
 // by nginx under the site's own server block: the window in its touch layout
 // across the phone's width, no wider; every radio row and link at least
 // 44 × 44 CSS pixels; text at least 16 pixels, following the browser's
-// default font size, and at 24 every text whole inside its control; the
-// whole window on a 360 × 640 screen; a tap prices;
+// default font size, and at that size and at 24 every text whole inside
+// its control, before the program runs too, and where the program then
+// shows it; the whole window on a 360 × 640 screen; a tap prices;
 // turning the phone keeps the choice and the price. On a desktop's screen
 // the designed window stays exactly as the page's own style sheet places it.
 //
@@ -111,6 +112,8 @@ test('on phones: the whole width and no more, 44-pixel targets, 16-pixel text, t
     { viewport: phone(320, 568), script: false, textSize: 16, wholeWindow: false },
     // A default font of 24: larger text, the page may scroll down, never across.
     { viewport: phone(360, 640), script: true, textSize: 24, wholeWindow: false },
+    { viewport: phone(360, 640), script: false, textSize: 24, wholeWindow: false },
+    { viewport: phone(320, 568), script: false, textSize: 24, wholeWindow: false },
   ];
   for (const c of cases) {
     const what = `${c.viewport.width} × ${c.viewport.height}, script ${c.script ? 'on' : 'off'}, default font ${c.textSize}`;
@@ -145,35 +148,52 @@ test('on phones: the whole width and no more, 44-pixel targets, 16-pixel text, t
   }
 });
 
-// At a default font of 24, on both phones, every text of the window sits
-// whole inside its control and inside the window: a radio item's caption
-// too wide for its row even narrowed goes on in a second line of the row,
-// a link's lines are the ones the program broke it into, however narrowed.
-// The place of a narrowed text's element is its box as laid out, wider than
-// the box it is drawn narrowed into.
-test('on phones at a default font of 24 every text sits whole inside its control', async () => {
+// On both phones, at the default font and at 24, every text of the window
+// sits whole inside its control and inside the window, with the program
+// running and before it runs (script off, the page's own layout): a radio
+// item's caption too wide for its row even narrowed goes on in a second
+// line of the row, a link's lines are the ones the program broke it into,
+// however narrowed. The place of a narrowed text's element is its box as
+// laid out, wider than the box it is drawn narrowed into. And the program,
+// taking over, moves no control and no line of text by more than a pixel.
+test('on phones every text sits whole inside its control, before the program runs too, and stays there', async () => {
   for (const [width, height] of [[320, 568], [360, 640]]) {
-    const what = `${width} × ${height}, default font 24`;
-    const page = await open(phone(width, height), { defaultFontSize: 24 });
-    const texts = await page.$$eval('#Form1 legend, #Form1 .item span, #Form1 a, #Form1 label[for]', (elements) => {
-      const form = document.getElementById('Form1').getBoundingClientRect();
-      return elements.map((e) => {
-        const control = e.closest('.item') ?? (e.localName === 'legend' ? e.parentElement : e);
-        const r = control.getBoundingClientRect();
-        const place = { left: Math.max(r.left, form.left), top: Math.max(r.top, form.top),
-          right: Math.min(r.left + control.offsetWidth, form.right), bottom: Math.min(r.top + control.offsetHeight, form.bottom) };
-        const range = document.createRange();
-        range.selectNodeContents(e);
-        const outside = [...range.getClientRects()].filter((q) => q.width > 0 && (q.left < place.left - 0.5
-          || q.right > place.right + 0.5 || q.top < place.top - 0.5 || q.bottom > place.bottom + 0.5));
-        return { text: e.textContent, place, outside: outside.map((q) => `${q.left}…${q.right} × ${q.top}…${q.bottom}`) };
+    for (const font of [16, 24]) {
+      const seen = [];
+      for (const script of [false, true]) {
+        const what = `${width} × ${height}, default font ${font}, script ${script ? 'on' : 'off'}`;
+        const page = await open(phone(width, height), { defaultFontSize: font === 16 ? null : font, script });
+        const texts = await page.$$eval('#Form1 legend, #Form1 .item span, #Form1 a, #Form1 label[for]', (elements) => {
+          const form = document.getElementById('Form1').getBoundingClientRect();
+          return elements.map((e) => {
+            const control = e.closest('.item') ?? (e.localName === 'legend' ? e.parentElement : e);
+            const r = control.getBoundingClientRect();
+            const place = { left: Math.max(r.left, form.left), top: Math.max(r.top, form.top),
+              right: Math.min(r.left + control.offsetWidth, form.right), bottom: Math.min(r.top + control.offsetHeight, form.bottom) };
+            const range = document.createRange();
+            range.selectNodeContents(e);
+            const lines = [...range.getClientRects()].filter((q) => q.width > 0);
+            const outside = lines.filter((q) => q.left < place.left - 0.5
+              || q.right > place.right + 0.5 || q.top < place.top - 0.5 || q.bottom > place.bottom + 0.5);
+            return { text: e.textContent.replace(/\s+/g, ' '), place, outside: outside.map((q) => `${q.left}…${q.right} × ${q.top}…${q.bottom}`),
+              // Where the control and each line of its text stand (a line's right end aside: a
+              // line the page wrapped keeps its space).
+              at: [r.left, r.top, r.bottom, ...lines.flatMap((q) => [q.left, q.top, q.bottom])] };
+          });
+        });
+        assert.equal(texts.length, 3 + materials.length + formats.length + 6 + 1, what);
+        for (const { text, place, outside } of texts) {
+          assert.deepEqual(outside, [], `${what}: "${text}" beyond ${place.left}…${place.right} × ${place.top}…${place.bottom}`);
+        }
+        seen.push(texts);
+        await page.close();
+      }
+      const [before, running] = seen;
+      before.forEach(({ text, at }, i) => {
+        const moved = at.length !== running[i].at.length || at.some((x, j) => Math.abs(x - running[i].at[j]) > 1);
+        assert.ok(!moved, `${width} × ${height}, default font ${font}: "${text}" moved from ${at} to ${running[i].at}`);
       });
-    });
-    assert.equal(texts.length, 3 + materials.length + formats.length + 6 + 1, what);
-    for (const { text, place, outside } of texts) {
-      assert.deepEqual(outside, [], `${what}: "${text}" beyond ${place.left}…${place.right} × ${place.top}…${place.bottom}`);
     }
-    await page.close();
   }
 });
 
