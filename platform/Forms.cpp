@@ -480,6 +480,10 @@ void TApplication::Run() {
             std::fflush(nullptr);
             std::_Exit(EXIT_FAILURE);
         }
+        if (end == backend::LoopEnd::ClosedLeavingWindows) {
+            std::fflush(nullptr);
+            std::_Exit(EXIT_SUCCESS);
+        }
         Shutdown();
     });
 }

@@ -144,6 +144,10 @@ public:
 enum class LoopEnd {
     // As loops end: the main window went away, or the session ended it.
     Closed,
+    // The main window went away on a toolkit that cannot take its windows
+    // down safely: they stay as they are, and the process ends at once with
+    // status 0, as it would have once they were freed.
+    ClosedLeavingWindows,
     // The toolkit is ending the process from inside its loop (its display
     // connection lost). The backend has said why, in the program's words;
     // no window can be freed any more.

@@ -129,11 +129,6 @@ void Say(std::string_view message, const std::string& detail = {}) {
     std::_Exit(1);
 }
 
-// Qt runs on one of its Wayland plugins.
-bool OnWayland() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
 // The display the program is connected to, or would have been.
 QString DisplayName() {
     const bool wayland = OnWayland() || (QGuiApplication::platformName().isEmpty() &&
@@ -389,21 +384,18 @@ public:
             loopRunning = nullptr;
             qInstallMessageHandler(messagesBeforeLoop);
         }
-        // Qt 6.4 can deadlock as it closes its Wayland connection: the main
-        // thread waits for Qt's Wayland thread, which waits in libwayland
-        // for a read the main thread had begun. On Wayland, once the windows
-        // are freed, the process therefore ends without freeing Qt, which
-        // the end of the process does as well, and as main would have ended
-        // it: status 0, the C library's streams flushed.
-        const bool leaveQt = app_ != nullptr && OnWayland();
-        if (leaveQt) {
-            (void)app_.release(); // ended with the process, below
-        }
-        ended(backend::LoopEnd::Closed); // frees the windows, and this peer
-        if (leaveQt) {
-            std::fflush(nullptr);
-            std::_Exit(EXIT_SUCCESS);
-        }
+        // On Wayland Qt 6.4 can take neither its windows nor itself down
+        // safely. Freeing a window destroys its frame callback while Qt's
+        // frame thread may be handling that callback's answer, and
+        // libwayland then aborts on the callback's count (seen once in
+        // hundreds of closes); closing the connection can deadlock (the
+        // main thread waits for Qt's Wayland thread, which waits in
+        // libwayland for a read the main thread had begun). So there the
+        // window is left as it is when it closes (FormWindow::closeEvent),
+        // and the process ends with it and with Qt, status 0; the
+        // compositor takes the window down as the connection goes.
+        ended(app_ != nullptr && OnWayland() ? backend::LoopEnd::ClosedLeavingWindows
+                                             : backend::LoopEnd::Closed);
     }
 
     void ProcessMessages() override { QCoreApplication::processEvents(); }

@@ -2,10 +2,13 @@
 
 #include "Forms.h"
 #include "QtPeers.h"
+#include "QtSession.h"
 #include "QtX11.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QRawFont>
@@ -113,6 +116,19 @@ public:
 protected:
     bool focusNextPrevChild(bool next) override {
         return form_.SelectNext(form_.ActiveControl(), next);
+    }
+
+    // On Wayland a closed window is not hidden: hiding takes its surface
+    // and frame callback down, which Qt 6.4 does racing its own frame
+    // thread. The loop ends with the window as it is, and the process with
+    // it (ApplicationPeer::Run).
+    void closeEvent(QCloseEvent* event) override {
+        if (OnWayland()) {
+            event->ignore();
+            QCoreApplication::quit();
+            return;
+        }
+        QWidget::closeEvent(event);
     }
 
     // The form learns where the focus was while the window still has it,

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QtGlobal>
 
 #include <cerrno>
@@ -263,6 +264,10 @@ void UseUtf8Codeset() {
     if (std::setlocale(LC_CTYPE, (language + ".UTF-8").c_str()) == nullptr) {
         std::setlocale(LC_CTYPE, "C.UTF-8");
     }
+}
+
+bool OnWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 } // namespace platform::qt

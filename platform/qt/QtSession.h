@@ -41,4 +41,8 @@ private:
 // locale's encoding (the legacy window title) is UTF-8 whatever the locale.
 void UseUtf8Codeset();
 
+// Once the toolkit has started: whether it runs on one of its Wayland
+// plugins.
+bool OnWayland();
+
 } // namespace platform::qt
